@@ -1,9 +1,9 @@
 #include "app/query_command.h"
 
 #include "app/fill_role_table.h"
-#include "app/qt_text.h"
 #include "app/query_roles.h"
 #include "app/terminal_view.h"
+#include "match/codepage.h"
 
 namespace zerulin {
 
@@ -13,14 +13,14 @@ int RunQueryCommand(const std::vector<std::string>& arguments, const Text& servi
     err << "usage: zerulin-query NUMBER\n";
     return kQueryUsage;
   }
-  TerminalView view(FromQString(QString::fromStdString(arguments[0])));
+  TerminalView view(Utf8ToGbk(Bytes(arguments[0])));
   QueryRoles(view, serviceHost);
   if (view.messages().empty()) {
     view.PrintTable(out);
     return kQueryRowsPrinted;
   }
   const Text& message = view.messages().front();
-  err << ToQString(message).toStdString() << '\n';
+  err << GbkToUtf8(message) << '\n';
   return message == Text(kPatternFailedMessage) ? kQueryPatternFailed : kQueryNoMatch;
 }
 

@@ -1,11 +1,17 @@
 // RoleView: what a role query needs from the screen it reports to.
 #pragma once
 
+#include <array>
 #include <optional>
+#include <vector>
 
 #include "text/text.h"
 
 namespace zerulin {
+
+// One list row: the running number, then nickname, region, level and rank tier.
+using RoleRow = std::array<Text, 5>;
+using RoleTable = std::vector<RoleRow>;
 
 // The window is one view and the terminal another. Every operation may be called from any
 // thread; a view carries the operations of one thread out in the order they were called, and
@@ -26,6 +32,10 @@ class RoleView {
 
   // Replaces the text of column `column` (0 to 4; 0 when absent) of row `item`.
   virtual void SetCellText(int item, std::optional<int> column, const Text& text) = 0;
+
+  // Replaces every row with `table`, as one piece. By default: DeleteAllRows, then for each row
+  // in order InsertRow at its own position with column 0, and SetCellText for columns 1 to 4.
+  virtual void ShowRows(const RoleTable& table);
 
   // Shows `message` as an error box captioned "信息：" and returns once it has been closed.
   virtual void ShowMessage(const Text& message) = 0;

@@ -5,14 +5,12 @@
 
 #include <algorithm>
 
-#include "app/qt_text.h"
+#include "match/codepage.h"
 
 namespace zerulin {
 namespace {
 
 constexpr int kColumnCount = 5;
-
-std::string ToUtf8(const Text& text) { return ToQString(text).toStdString(); }
 
 }  // namespace
 
@@ -35,7 +33,7 @@ void TerminalView::PrintTable(std::ostream& out) const {
   std::vector<std::vector<std::string>> lines = {{"ID", "玩家昵称", "大区", "等级", "段位"}};
   for (const auto& row : rows_) {
     std::vector<std::string> line;
-    for (const Text& cell : row) line.push_back(ToUtf8(cell));
+    for (const Text& cell : row) line.push_back(GbkToUtf8(cell));
     lines.push_back(std::move(line));
   }
   std::vector<int> widths(kColumnCount, 0);

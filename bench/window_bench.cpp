@@ -13,7 +13,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTableView>
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -21,7 +21,7 @@
 #include <thread>
 
 #include "app/fill_role_table.h"
-#include "app/main_window.h"
+#include "app/qt/main_window.h"
 #include "match/codepage.h"
 #include "tools/demo_service.h"
 
@@ -46,14 +46,14 @@ void BM_QueryClickToFilledList(benchmark::State& state) {
   window.show();
   window.findChild<QLineEdit*>(QStringLiteral("编辑框1"))->setText("1000000007");
   auto* query = window.findChild<QPushButton*>(QStringLiteral("按钮1"));
-  auto* list = window.findChild<QTableWidget*>(QStringLiteral("超级列表框1"));
+  auto* list = window.findChild<QTableView*>(QStringLiteral("超级列表框1"));
   for (auto _ : state) {
     QElapsedTimer clock;
     clock.start();
     query->click();
     WaitForQueries(window);
     state.SetIterationTime(clock.nsecsElapsed() / 1e9);
-    if (list->rowCount() != 30) state.SkipWithError("the list does not hold 30 rows");
+    if (list->model()->rowCount() != 30) state.SkipWithError("the list does not hold 30 rows");
   }
 }
 BENCHMARK(BM_QueryClickToFilledList)->UseManualTime()->Unit(benchmark::kMillisecond);
@@ -112,7 +112,7 @@ void BM_FillTenThousandRowsFromAQueryThread(benchmark::State& state) {
   MainWindow window("127.0.0.1:9", [](const QUrl&) {});
   window.show();
   auto* box = window.findChild<QLineEdit*>(QStringLiteral("编辑框1"));
-  auto* list = window.findChild<QTableWidget*>(QStringLiteral("超级列表框1"));
+  auto* list = window.findChild<QTableView*>(QStringLiteral("超级列表框1"));
   KeyLatency keys(box);
   int keysPosted = 0;
   for (auto _ : state) {
@@ -134,7 +134,7 @@ void BM_FillTenThousandRowsFromAQueryThread(benchmark::State& state) {
     worker.join();
     typist.join();
     QCoreApplication::processEvents();
-    if (list->rowCount() != 10000) state.SkipWithError("the list does not hold 10 000 rows");
+    if (list->model()->rowCount() != 10000) state.SkipWithError("the list does not hold 10 000 rows");
   }
   state.counters["longest_key_wait_ms"] = keys.longestMs();
   state.counters["keys_posted"] = keysPosted;

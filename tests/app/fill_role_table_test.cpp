@@ -32,9 +32,8 @@ constexpr char kPatternFailed[] = "message 正则创建失败，请检查正则�
 
 TEST(FillRoleTableTest, PatternTextsAreExact) {
   EXPECT_EQ(std::string_view(kRolePattern).size(), 127u);
-  EXPECT_EQ(ToQString(kNoMatchMessage), QStringLiteral("匹配失败，QQ 查全区没有查到！数量：0"));
-  EXPECT_EQ(ToQString(kPatternFailedMessage),
-            QStringLiteral("正则创建失败，请检查正则表达式语句是否有误！"));
+  EXPECT_EQ(GbkToUtf8(kNoMatchMessage), "匹配失败，QQ 查全区没有查到！数量：0");
+  EXPECT_EQ(GbkToUtf8(kPatternFailedMessage), "正则创建失败，请检查正则表达式语句是否有误！");
 }
 
 TEST(FillRoleTableTest, OneRowPerMatchNumberedFromOneWithGroupsOneToFour) {

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "app/qt_text.h"
 #include "app/role_view.h"
+#include "match/codepage.h"
 
 namespace zerulin {
 
@@ -37,7 +37,7 @@ class RecordingView : public RoleView {
   std::vector<std::string> calls;
 
  private:
-  static std::string Utf8(const Text& text) { return ToQString(text).toStdString(); }
+  static std::string Utf8(const Text& text) { return GbkToUtf8(text); }
 
   std::deque<Text> numbers_;
 };

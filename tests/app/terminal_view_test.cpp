@@ -4,7 +4,7 @@
 
 #include <sstream>
 
-#include "app/qt_text.h"
+#include "match/codepage.h"
 
 namespace zerulin {
 namespace {
@@ -31,7 +31,7 @@ TEST(DisplayWidthTest, WideCharactersTakeTwoColumns) {
 }
 
 TEST(TerminalViewTest, RowsFollowThePositionRulesAndPrintAligned) {
-  TerminalView view(FromQString("2718281828"));
+  TerminalView view(Text("2718281828"));
   EXPECT_EQ(view.ReadNumber(), "2718281828");
   view.InsertRow(0, "x");
   view.DeleteAllRows();
@@ -43,7 +43,7 @@ TEST(TerminalViewTest, RowsFollowThePositionRulesAndPrintAligned) {
                              {"a", "b", "1", "t"}};
   for (int row = 0; row < 3; ++row) {
     for (int column = 1; column <= 4; ++column) {
-      view.SetCellText(row, column, FromQString(QString::fromUtf8(cells[row][column - 1])));
+      view.SetCellText(row, column, Utf8ToGbk(Bytes(cells[row][column - 1])));
     }
   }
   view.SetCellText(3, 1, "ignored");

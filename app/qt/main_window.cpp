@@ -1,4 +1,4 @@
-#include "app/main_window.h"
+#include "app/qt/main_window.h"
 
 #include <QCloseEvent>
 #include <QDesktopServices>
@@ -11,7 +11,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
-#include <QTableWidget>
+#include <QTableView>
 #include <QThread>
 #include <future>
 #include <memory>
@@ -19,7 +19,9 @@
 #include <thread>
 #include <type_traits>
 
-#include "app/qt_text.h"
+#include "app/qt/pump_pending_events.h"
+#include "app/qt/qt_text.h"
+#include "app/qt/role_list_model.h"
 #include "app/query_roles.h"
 
 namespace zerulin {
@@ -27,13 +29,7 @@ namespace {
 
 constexpr int kWidth = 436;
 constexpr int kHeight = 290;
-constexpr int kColumnCount = 5;
-
-// While a query thread streams rows in, the list is drawn at most once per display frame.
-constexpr int kFrameMs = 16;
-
-// An account of the bundled demo service, so a first click shows rows.
-constexpr char kSampleNumber[] = "2718281828";
+constexpr int kColumnCount = RoleListModel::kColumnCount;
 
 // Bold, 14 pixels high; the named face first, then close CJK faces where it is missing.
 QFont CjkFont(const QStringList& families) {
@@ -87,10 +83,6 @@ MainWindow::MainWindow(Text roleHost, UrlOpener opener)
   setFont(guiFont);
   CreateControls();
 
-  listPaintHold_.setSingleShot(true);
-  listPaintHold_.setInterval(kFrameMs);
-  connect(&listPaintHold_, &QTimer::timeout, this, &MainWindow::ReleaseListPaint);
-
   auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
   escape->setContext(Qt::WindowShortcut);
   connect(escape, &QShortcut::activated, this, &QWidget::close);
@@ -98,139 +90,119 @@ MainWindow::MainWindow(Text roleHost, UrlOpener opener)
 
 void MainWindow::CreateControls() {
   // Created in this order, which is also the Tab order.
-  label1_ = new QLabel(QStringLiteral("QQ号："), this);
-  label1_->setObjectName(QStringLiteral("标签1"));
-  label1_->setGeometry(8, 222, 32, 24);
-  label1_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-  label1_->setAutoFillBackground(true);
-  SetColors(label1_, QPalette::WindowText, Qt::black, QPalette::Window,
+  numberLabel_ = new QLabel(QStringLiteral("QQ号："), this);
+  numberLabel_->setObjectName(QStringLiteral("标签1"));
+  numberLabel_->setGeometry(8, 222, 32, 24);
+  numberLabel_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  numberLabel_->setAutoFillBackground(true);
+  SetColors(numberLabel_, QPalette::WindowText, Qt::black, QPalette::Window,
             palette().color(QPalette::Window));
 
-  button2_ = MakeButton(this, QStringLiteral("按钮2"), QStringLiteral("Telvario"), FontB(),
+  forumButton_ = MakeButton(this, QStringLiteral("按钮2"), QStringLiteral("Telvario"), FontB(),
                         {304, 216, 112, 32});
-  connect(button2_, &QPushButton::clicked, this, &MainWindow::OpenForumThread);
+  connect(forumButton_, &QPushButton::clicked, this, &MainWindow::OpenForumThread);
 
-  edit1_ = new QLineEdit(QString::fromLatin1(kSampleNumber), this);
-  edit1_->setObjectName(QStringLiteral("编辑框1"));
-  edit1_->setGeometry(40, 221, 136, 24);
-  edit1_->setFont(FontA());
-  edit1_->setAlignment(Qt::AlignCenter);
-  SetColors(edit1_, QPalette::Text, Qt::red, QPalette::Base, Qt::white);
-  edit1_->setStyleSheet(
+  numberEdit_ = new QLineEdit(QString::fromLatin1(kSampleNumber), this);
+  numberEdit_->setObjectName(QStringLiteral("编辑框1"));
+  numberEdit_->setGeometry(40, 221, 136, 24);
+  numberEdit_->setFont(FontA());
+  numberEdit_->setAlignment(Qt::AlignCenter);
+  SetColors(numberEdit_, QPalette::Text, Qt::red, QPalette::Base, Qt::white);
+  numberEdit_->setStyleSheet(
       QStringLiteral("QLineEdit { color: #ff0000; background: #ffffff; border: 1px solid #000000; "
                      "padding: 0px; }"));
-  edit1_->setCursorPosition(0);
+  numberEdit_->setCursorPosition(0);
 
-  list1_ = new QTableWidget(0, kColumnCount, this);
-  list1_->setObjectName(QStringLiteral("超级列表框1"));
-  list1_->setGeometry(9, 8, 408, 200);
+  roles_ = new RoleListModel(this);
+  roleList_ = new QTableView(this);
+  roleList_->setModel(roles_);
+  roleList_->setObjectName(QStringLiteral("超级列表框1"));
+  roleList_->setGeometry(9, 8, 408, 200);
   SetUpRoleList();
 
-  button1_ = MakeButton(this, QStringLiteral("按钮1"), QStringLiteral("查询"), FontA(),
+  queryButton_ = MakeButton(this, QStringLiteral("按钮1"), QStringLiteral("查询"), FontA(),
                         {196, 217, 86, 32});
-  connect(button1_, &QPushButton::clicked, this, &MainWindow::OnQueryClicked);
+  connect(queryButton_, &QPushButton::clicked, this, &MainWindow::OnQueryClicked);
 }
 
 void MainWindow::SetUpRoleList() {
-  const QStringList titles = {QStringLiteral("ID"), QStringLiteral("玩家昵称"),
-                              QStringLiteral("大区"), QStringLiteral("等级"),
-                              QStringLiteral("段位")};
   const int widths[kColumnCount] = {30, 120, 80, 50, 100};
-  list1_->setHorizontalHeaderLabels(titles);
-  QHeaderView* header = list1_->horizontalHeader();
+  QHeaderView* header = roleList_->horizontalHeader();
   header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   header->setSectionsClickable(true);  // headers press like buttons but sort nothing
   header->setSortIndicatorShown(false);
   header->setHighlightSections(false);
   header->setStretchLastSection(false);
   header->setMinimumSectionSize(1);
+  // Widths are set, never measured from the texts: a large list costs one layout.
+  header->setSectionResizeMode(QHeaderView::Interactive);
   for (int column = 0; column < kColumnCount; ++column) {
-    list1_->setColumnWidth(column, widths[column]);
+    roleList_->setColumnWidth(column, widths[column]);
   }
-  QHeaderView* rows = list1_->verticalHeader();
+  QHeaderView* rows = roleList_->verticalHeader();
   rows->hide();
   rows->setMinimumSectionSize(1);
   rows->setSectionResizeMode(QHeaderView::Fixed);
-  rows->setDefaultSectionSize(list1_->fontMetrics().height() + 4);
+  rows->setDefaultSectionSize(roleList_->fontMetrics().height() + 4);
 
-  list1_->setSortingEnabled(false);
-  list1_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  list1_->setSelectionMode(QAbstractItemView::SingleSelection);
-  list1_->setSelectionBehavior(QAbstractItemView::SelectItems);
-  list1_->setShowGrid(true);
-  list1_->setWordWrap(false);
-  list1_->setTextElideMode(Qt::ElideRight);
-  list1_->setFrameStyle(QFrame::Box | QFrame::Plain);
-  list1_->setLineWidth(1);
-  SetColors(list1_, QPalette::Text, Qt::black, QPalette::Base, Qt::white);
+  roleList_->setSortingEnabled(false);
+  roleList_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  roleList_->setSelectionMode(QAbstractItemView::SingleSelection);
+  roleList_->setSelectionBehavior(QAbstractItemView::SelectItems);
+  roleList_->setShowGrid(true);
+  roleList_->setWordWrap(false);
+  roleList_->setTextElideMode(Qt::ElideRight);
+  roleList_->setFrameStyle(QFrame::Box | QFrame::Plain);
+  roleList_->setLineWidth(1);
+  SetColors(roleList_, QPalette::Text, Qt::black, QPalette::Base, Qt::white);
 }
 
 // Operations with a result wait for it. Those without one are queued and the caller goes on:
 // calls from one thread are carried out in the order they were made, so whatever that thread
-// does next (a read, an insert, a message box, its end) comes after them. Waiting for each cell
-// would cost two thread switches per cell.
+// does next (a read, a message box, its end) comes after them.
 template <typename Operation>
 auto MainWindow::OnWindowThread(Operation operation) {
   using Result = std::invoke_result_t<Operation>;
   if (QThread::currentThread() == thread()) return operation();
-  // Each call from a query thread is one turn of the event loop; drawing the list on every
-  // turn would cost more than the operations themselves.
-  auto held = [this, operation = std::move(operation)]() mutable {
-    HoldListPaint();
-    return operation();
-  };
   if constexpr (std::is_void_v<Result>) {
-    QMetaObject::invokeMethod(this, std::move(held), Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, std::move(operation), Qt::QueuedConnection);
   } else {
     Result result{};
-    QMetaObject::invokeMethod(this, std::move(held), Qt::BlockingQueuedConnection, &result);
+    QMetaObject::invokeMethod(this, std::move(operation), Qt::BlockingQueuedConnection, &result);
     return result;
   }
 }
 
-void MainWindow::HoldListPaint() {
-  if (listPaintHold_.isActive()) return;
-  list1_->setUpdatesEnabled(false);
-  listPaintHold_.start();
-}
-
-void MainWindow::ReleaseListPaint() {
-  listPaintHold_.stop();
-  list1_->setUpdatesEnabled(true);
-}
-
 Text MainWindow::ReadNumber() {
-  return OnWindowThread([this] { return FromQString(edit1_->text()); });
+  return OnWindowThread([this] { return FromQString(numberEdit_->text()); });
 }
 
 void MainWindow::DeleteAllRows() {
-  OnWindowThread([this] { list1_->setRowCount(0); });
+  OnWindowThread([this] { roles_->Clear(); });
 }
 
 int MainWindow::InsertRow(std::optional<int> position, const Text& itemText) {
-  return OnWindowThread([this, position, text = ToQString(itemText)] {
-    const int count = list1_->rowCount();
-    const int row = position && *position >= 0 && *position <= count ? *position : count;
-    list1_->insertRow(row);
-    auto* item = new QTableWidgetItem(text);
-    // Only the item itself is selectable, as in a report list without full-row selection.
-    item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
-    list1_->setItem(row, 0, item);
-    return row;
+  return OnWindowThread([this, position = position.value_or(-1), text = ToQString(itemText)] {
+    return roles_->InsertRow(position, text);
   });
 }
 
 void MainWindow::SetCellText(int item, std::optional<int> column, const Text& text) {
   OnWindowThread([this, item, column = column.value_or(0), text = ToQString(text)] {
-    if (item < 0 || item >= list1_->rowCount() || column < 0 || column >= kColumnCount) return;
-    if (QTableWidgetItem* cell = list1_->item(item, column)) {
-      cell->setText(text);
-      return;
-    }
-    auto* cell = new QTableWidgetItem(text);
-    cell->setFlags(Qt::ItemIsEnabled);
-    list1_->setItem(item, column, cell);
+    roles_->SetCell(item, column, text);
   });
+}
+
+void MainWindow::ShowRows(const RoleTable& table) {
+  // Converted on the calling thread; the window's thread only swaps the rows in.
+  auto rows = std::make_shared<std::vector<RoleListModel::Row>>(table.size());
+  for (size_t row = 0; row < table.size(); ++row) {
+    for (int column = 0; column < kColumnCount; ++column) {
+      (*rows)[row][column] = ToQString(table[row][column]);
+    }
+  }
+  OnWindowThread([this, rows] { roles_->Replace(std::move(*rows)); });
+  PumpPendingEvents();
 }
 
 QMessageBox* MainWindow::OpenMessageBox(const Text& message) {
@@ -279,9 +251,7 @@ void MainWindow::OnQueryClicked() {
 }
 
 void MainWindow::OnQueryFinished() {
-  if (--runningQueries_ > 0) return;
-  unsetCursor();
-  ReleaseListPaint();  // the last rows show now, not a frame later
+  if (--runningQueries_ == 0) unsetCursor();
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

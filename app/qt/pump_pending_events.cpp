@@ -1,4 +1,4 @@
-#include "app/pump_pending_events.h"
+#include "app/qt/pump_pending_events.h"
 
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>

@@ -1,6 +1,7 @@
 // Small helpers for tests that drive MainWindow.
 #pragma once
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QMessageBox>
 #include <QTest>
@@ -12,6 +13,11 @@ namespace zerulin {
 template <typename Control>
 Control* FindControl(QWidget& window, const char* name) {
   return window.findChild<Control*>(QString::fromUtf8(name));
+}
+
+// The text shown in one cell of a list.
+inline QString CellText(const QAbstractItemView* list, int row, int column) {
+  return list->model()->index(row, column).data().toString();
 }
 
 // The visible message box without a parent, waiting up to `timeoutMs` for one to appear.

@@ -7,10 +7,10 @@
 #include <QTimer>
 #include <string>
 
-#include "app/main_window.h"
-#include "app/start_program.h"
+#include "app/qt/main_window.h"
+#include "app/qt/start_program.h"
 #include "tests/app/role_service.h"
-#include "tests/app/window_helpers.h"
+#include "tests/app/qt/window_helpers.h"
 
 int main(int argc, char** argv) {
   using namespace zerulin;

@@ -1,4 +1,4 @@
-// PumpPendingEvents: lets the calling thread's own event queue run between two rows.
+// PumpPendingEvents: lets the calling thread's own event queue run after a result is handed on.
 #pragma once
 
 namespace zerulin {

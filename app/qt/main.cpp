@@ -1,4 +1,4 @@
 // zerulin: the role lookup window.
-#include "app/start_program.h"
+#include "app/qt/start_program.h"
 
 int main(int argc, char** argv) { zerulin::StartProgram(argc, argv); }

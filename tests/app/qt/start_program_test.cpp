@@ -1,4 +1,4 @@
-#include "app/start_program.h"
+#include "app/qt/start_program.h"
 
 #include <gtest/gtest.h>
 #include <spawn.h>

@@ -9,8 +9,8 @@
 #include <QTest>
 #include <cstdio>
 
-#include "app/main_window.h"
-#include "tests/app/window_helpers.h"
+#include "app/qt/main_window.h"
+#include "tests/app/qt/window_helpers.h"
 
 namespace zerulin {
 namespace {

@@ -1,11 +1,11 @@
-#include "app/start_program.h"
+#include "app/qt/start_program.h"
 
 #include <QApplication>
 #include <QIcon>
 #include <cstdio>
 #include <cstdlib>
 
-#include "app/main_window.h"
+#include "app/qt/main_window.h"
 
 // The icon lives in a static library, whose resources are not registered by themselves.
 static void RegisterResources() { Q_INIT_RESOURCE(zerulin); }

@@ -1,4 +1,4 @@
-#include "app/main_window.h"
+#include "app/qt/main_window.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -10,12 +10,12 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalSpy>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTest>
 #include <thread>
 
 #include "app/hosts.h"
-#include "tests/app/window_helpers.h"
+#include "tests/app/qt/window_helpers.h"
 #include "text/integer.h"
 
 namespace zerulin {
@@ -26,14 +26,13 @@ class MainWindowTest : public ::testing::Test {
   MainWindow window_{"127.0.0.1:9", [this](const QUrl& address) { opened_.push_back(address); }};
   std::vector<QUrl> opened_;
 
-  QTableWidget* list() { return FindControl<QTableWidget>(window_, "超级列表框1"); }
+  QTableView* list() { return FindControl<QTableView>(window_, "超级列表框1"); }
   QLineEdit* edit() { return FindControl<QLineEdit>(window_, "编辑框1"); }
 
   QStringList Column(int column) {
     QStringList texts;
-    for (int row = 0; row < list()->rowCount(); ++row) {
-      QTableWidgetItem* item = list()->item(row, column);
-      texts << (item ? item->text() : QStringLiteral("<none>"));
+    for (int row = 0; row < list()->model()->rowCount(); ++row) {
+      texts << CellText(list(), row, column);
     }
     return texts;
   }
@@ -76,7 +75,7 @@ TEST_F(MainWindowTest, ControlsInCreationOrderWithGeometryAndTexts) {
       {"标签1", "QLabel", {8, 222, 32, 24}, QStringLiteral("QQ号：")},
       {"按钮2", "QPushButton", {304, 216, 112, 32}, QStringLiteral("Telvario")},
       {"编辑框1", "QLineEdit", {40, 221, 136, 24}, QString()},
-      {"超级列表框1", "QTableWidget", {9, 8, 408, 200}, QString()},
+      {"超级列表框1", "QTableView", {9, 8, 408, 200}, QString()},
       {"按钮1", "QPushButton", {196, 217, 86, 32}, QStringLiteral("查询")},
   };
   std::vector<QWidget*> controls;
@@ -168,16 +167,16 @@ TEST_F(MainWindowTest, LabelIsBlackOnButtonFace) {
 }
 
 TEST_F(MainWindowTest, RoleListIsAReportViewWithFiveLeftAlignedColumns) {
-  QTableWidget* roles = list();
-  ASSERT_EQ(roles->columnCount(), 5);
-  EXPECT_EQ(roles->rowCount(), 0);
+  QTableView* roles = list();
+  ASSERT_EQ(roles->model()->columnCount(), 5);
+  EXPECT_EQ(roles->model()->rowCount(), 0);
   const QStringList titles = {"ID", "玩家昵称", "大区", "等级", "段位"};
   const int widths[] = {30, 120, 80, 50, 100};
   for (int column = 0; column < 5; ++column) {
     SCOPED_TRACE(column);
-    EXPECT_EQ(roles->horizontalHeaderItem(column)->text(), titles[column]);
+    EXPECT_EQ(roles->model()->headerData(column, Qt::Horizontal).toString(), titles[column]);
     EXPECT_EQ(roles->columnWidth(column), widths[column]);
-    EXPECT_TRUE(roles->horizontalHeaderItem(column)->icon().isNull());
+    EXPECT_FALSE(roles->model()->headerData(column, Qt::Horizontal, Qt::DecorationRole).isValid());
   }
   QHeaderView* header = roles->horizontalHeader();
   EXPECT_FALSE(header->isHidden());
@@ -201,9 +200,10 @@ TEST_F(MainWindowTest, RoleListIsAReportViewWithFiveLeftAlignedColumns) {
 TEST_F(MainWindowTest, OnlyTheItemItselfIsSelectableAndNothingIsEditable) {
   window_.InsertRow(0, "1");
   window_.SetCellText(0, 1, "abc");
-  EXPECT_EQ(list()->item(0, 0)->flags(), Qt::ItemIsSelectable | Qt::ItemIsEnabled);
-  EXPECT_EQ(list()->item(0, 1)->flags(), Qt::ItemIsEnabled);
-  EXPECT_EQ(list()->item(0, 0)->textAlignment() & Qt::AlignHorizontal_Mask, 0);
+  const QAbstractItemModel* model = list()->model();
+  EXPECT_EQ(model->flags(model->index(0, 0)), Qt::ItemIsSelectable | Qt::ItemIsEnabled);
+  EXPECT_EQ(model->flags(model->index(0, 1)), Qt::ItemIsEnabled);
+  EXPECT_FALSE(model->index(0, 0).data(Qt::TextAlignmentRole).isValid());
 }
 
 TEST_F(MainWindowTest, ClickingAColumnHeaderChangesNothing) {
@@ -301,13 +301,13 @@ TEST_F(MainWindowTest, SetCellTextReplacesOneCellAndIgnoresCellsOutsideTheList) 
   window_.SetCellText(1, 1, "no such row");
   window_.SetCellText(-1, 1, "no such row");
   window_.SetCellText(0, 5, "no such column");
-  ASSERT_EQ(list()->rowCount(), 1);
-  EXPECT_EQ(list()->item(0, 0)->text(), "item");
-  EXPECT_EQ(list()->item(0, 2)->text(), "second");
-  EXPECT_EQ(list()->item(0, 4)->text(), QStringLiteral("中"));
+  ASSERT_EQ(list()->model()->rowCount(), 1);
+  EXPECT_EQ(CellText(list(), 0, 0), "item");
+  EXPECT_EQ(CellText(list(), 0, 2), "second");
+  EXPECT_EQ(CellText(list(), 0, 4), QStringLiteral("中"));
   window_.DeleteAllRows();
-  EXPECT_EQ(list()->rowCount(), 0);
-  EXPECT_EQ(list()->columnCount(), 5);
+  EXPECT_EQ(list()->model()->rowCount(), 0);
+  EXPECT_EQ(list()->model()->columnCount(), 5);
 }
 
 TEST_F(MainWindowTest, ReadNumberGivesTheBoxTextUnchangedInCodePage936) {

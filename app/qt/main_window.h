@@ -1,7 +1,6 @@
 // MainWindow: the QQ number box, the query and forum buttons and the role list.
 #pragma once
 
-#include <QTimer>
 #include <QUrl>
 #include <QWidget>
 #include <functional>
@@ -13,9 +12,11 @@ class QLabel;
 class QLineEdit;
 class QMessageBox;
 class QPushButton;
-class QTableWidget;
+class QTableView;
 
 namespace zerulin {
+
+class RoleListModel;
 
 // The program's one window. Its controls carry the object names 标签1, 按钮2, 编辑框1,
 // 超级列表框1 and 按钮1. The RoleView operations work from any thread: on the window's own
@@ -34,6 +35,7 @@ class MainWindow : public QWidget, public RoleView {
   void DeleteAllRows() override;
   int InsertRow(std::optional<int> position, const Text& itemText) override;
   void SetCellText(int item, std::optional<int> column, const Text& text) override;
+  void ShowRows(const RoleTable& table) override;
   void ShowMessage(const Text& message) override;
 
   // Opens the forum thread (http://<forum host>/forum.php?...) through the opener.
@@ -57,21 +59,19 @@ class MainWindow : public QWidget, public RoleView {
   void OnQueryClicked();
   void OnQueryFinished();
   QMessageBox* OpenMessageBox(const Text& message);
-  void HoldListPaint();
-  void ReleaseListPaint();
 
   template <typename Operation>
   auto OnWindowThread(Operation operation);
 
-  QLabel* label1_ = nullptr;
-  QPushButton* button2_ = nullptr;
-  QLineEdit* edit1_ = nullptr;
-  QTableWidget* list1_ = nullptr;
-  QPushButton* button1_ = nullptr;
+  QLabel* numberLabel_ = nullptr;
+  QPushButton* forumButton_ = nullptr;
+  QLineEdit* numberEdit_ = nullptr;
+  QTableView* roleList_ = nullptr;
+  RoleListModel* roles_ = nullptr;
+  QPushButton* queryButton_ = nullptr;
   const Text roleHost_;
   const UrlOpener opener_;
   int runningQueries_ = 0;
-  QTimer listPaintHold_;
 };
 
 }  // namespace zerulin

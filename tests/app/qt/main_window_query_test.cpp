@@ -4,13 +4,13 @@
 
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTest>
 #include <vector>
 
-#include "app/main_window.h"
+#include "app/qt/main_window.h"
 #include "tests/app/role_service.h"
-#include "tests/app/window_helpers.h"
+#include "tests/app/qt/window_helpers.h"
 
 namespace zerulin {
 namespace {
@@ -33,12 +33,12 @@ class MainWindowQueryTest : public ::testing::Test {
     return QTest::qWaitFor([this] { return window_.RunningQueries() == 0; }, 10000);
   }
 
-  QTableWidget* list() { return FindControl<QTableWidget>(window_, "超级列表框1"); }
+  QTableView* list() { return FindControl<QTableView>(window_, "超级列表框1"); }
   QLineEdit* edit() { return FindControl<QLineEdit>(window_, "编辑框1"); }
 
   QStringList Row(int row) {
     QStringList cells;
-    for (int column = 0; column < 5; ++column) cells << list()->item(row, column)->text();
+    for (int column = 0; column < 5; ++column) cells << CellText(list(), row, column);
     return cells;
   }
 
@@ -53,7 +53,7 @@ TEST_F(MainWindowQueryTest, TheSampleNumberFillsTheListWithTheSessionCookieSent)
   ASSERT_TRUE(WaitForQueries());
   EXPECT_EQ(window_.cursor().shape(), Qt::ArrowCursor);
 
-  ASSERT_EQ(list()->rowCount(), 5);
+  ASSERT_EQ(list()->model()->rowCount(), 5);
   EXPECT_EQ(Row(0), QStringList({"1", "风之旅人", "艾欧尼亚", "187", "璀璨钻石 II"}));
   EXPECT_EQ(Row(4), QStringList({"5", "北境守望者", "弗雷尔卓德", "30", ""}));
   const auto requests = service_.requests();
@@ -67,7 +67,7 @@ TEST_F(MainWindowQueryTest, ANewQueryReplacesTheRowsAndNoMatchKeepsThem) {
   ASSERT_TRUE(WaitForQueries());
   Query("3141592653");
   ASSERT_TRUE(WaitForQueries());
-  ASSERT_EQ(list()->rowCount(), 1);
+  ASSERT_EQ(list()->model()->rowCount(), 1);
   EXPECT_EQ(Row(0), QStringList({"1", "星河滚烫", "德玛西亚", "312", "最强王者"}));
 
   Query("1234509876");
@@ -82,7 +82,7 @@ TEST_F(MainWindowQueryTest, ANewQueryReplacesTheRowsAndNoMatchKeepsThem) {
   EXPECT_EQ(window_.RunningQueries(), 1);
   EXPECT_TRUE(window_.isEnabled());
   EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
-  EXPECT_EQ(list()->rowCount(), 1);
+  EXPECT_EQ(list()->model()->rowCount(), 1);
 
   box->button(QMessageBox::Ok)->click();
   ASSERT_TRUE(WaitForQueries());
@@ -101,7 +101,7 @@ TEST_F(MainWindowQueryTest, APageTheEngineRefusesShowsThePatternFailureBox) {
   EXPECT_EQ(box->icon(), QMessageBox::Critical);
   box->accept();
   ASSERT_TRUE(WaitForQueries());
-  EXPECT_EQ(list()->rowCount(), 0);
+  EXPECT_EQ(list()->model()->rowCount(), 0);
 }
 
 TEST_F(MainWindowQueryTest, AnEmptyBoxPostsTheBareKeyAndFetchesDotHtml) {
@@ -128,8 +128,8 @@ TEST_F(MainWindowQueryTest, EditingTheBoxDuringThePostChangesThePageFetched) {
   ASSERT_EQ(requests.size(), 2u);
   EXPECT_EQ(requests[0].body, "qq=1234509876");
   EXPECT_EQ(requests[1].path, "/3141592653.html");
-  ASSERT_EQ(list()->rowCount(), 1);
-  EXPECT_EQ(list()->item(0, 1)->text(), QStringLiteral("星河滚烫"));
+  ASSERT_EQ(list()->model()->rowCount(), 1);
+  EXPECT_EQ(CellText(list(), 0, 1), QStringLiteral("星河滚烫"));
 }
 
 TEST_F(MainWindowQueryTest, TwoQuickClicksRunTwoQueriesSideBySide) {
@@ -145,7 +145,7 @@ TEST_F(MainWindowQueryTest, TwoQuickClicksRunTwoQueriesSideBySide) {
   ASSERT_TRUE(WaitForQueries());
   EXPECT_EQ(service_.requests().size(), 4u);
   // Their fills take turns: the list holds the five rows of one of them.
-  ASSERT_EQ(list()->rowCount(), 5);
+  ASSERT_EQ(list()->model()->rowCount(), 5);
   EXPECT_EQ(Row(0), QStringList({"1", "风之旅人", "艾欧尼亚", "187", "璀璨钻石 II"}));
   EXPECT_EQ(Row(4), QStringList({"5", "北境守望者", "弗雷尔卓德", "30", ""}));
 }
@@ -154,9 +154,9 @@ TEST_F(MainWindowQueryTest, TwentyQueriesAtOnceEachEndAndLeaveOneWholeResult) {
   Query("2718281828");
   ASSERT_TRUE(WaitForQueries());
   std::vector<QStringList> alone;
-  for (int row = 0; row < list()->rowCount(); ++row) alone.push_back(Row(row));
+  for (int row = 0; row < list()->model()->rowCount(); ++row) alone.push_back(Row(row));
   ASSERT_EQ(alone.size(), 5u);
-  list()->setRowCount(0);
+  window_.DeleteAllRows();
 
   constexpr int kQueries = 20;
   for (int i = 0; i < kQueries; ++i) Query("2718281828");
@@ -178,10 +178,9 @@ TEST_F(MainWindowQueryTest, TwentyQueriesAtOnceEachEndAndLeaveOneWholeResult) {
   EXPECT_EQ(boxes, 0);
   EXPECT_EQ(service_.requests().size(), 2u + 2u * kQueries);
 
-  ASSERT_EQ(list()->rowCount(), 5);
+  ASSERT_EQ(list()->model()->rowCount(), 5);
   for (int row = 0; row < 5; ++row) {
     SCOPED_TRACE(row);
-    for (int column = 0; column < 5; ++column) ASSERT_NE(list()->item(row, column), nullptr);
     EXPECT_EQ(Row(row), alone[row]);
   }
 }

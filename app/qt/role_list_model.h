@@ -1,0 +1,42 @@
+// RoleListModel: the rows of the role list, behind the window's table view.
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QString>
+#include <array>
+#include <vector>
+
+namespace zerulin {
+
+// Five columns of plain texts under the titles ID, 玩家昵称, 大区, 等级, 段位. Only column 0
+// of a row is selectable, as in a report list without full-row selection.
+class RoleListModel : public QAbstractTableModel {
+  Q_OBJECT
+
+ public:
+  static constexpr int kColumnCount = 5;
+  using Row = std::array<QString, kColumnCount>;
+
+  using QAbstractTableModel::QAbstractTableModel;
+
+  int rowCount(const QModelIndex& parent = {}) const override;
+  int columnCount(const QModelIndex& parent = {}) const override;
+  QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+  QVariant headerData(int section, Qt::Orientation orientation,
+                      int role = Qt::DisplayRole) const override;
+  Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+  void Clear();
+  // Inserts a row holding `itemText` in column 0 at `position` (appends when out of range);
+  // returns its index.
+  int InsertRow(int position, const QString& itemText);
+  // Sets one cell; a row or column out of range is left alone.
+  void SetCell(int row, int column, const QString& text);
+  // Replaces every row at once: one reset, however many rows.
+  void Replace(std::vector<Row> rows);
+
+ private:
+  std::vector<Row> rows_;
+};
+
+}  // namespace zerulin
