@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "match/code_units.h"
+#include "match/utf16_to_utf8.h"
 
 namespace zerulin {
 namespace {
@@ -42,5 +43,7 @@ Text Utf16ToGbk(const Bytes& utf16) {
   }
   return Text(UnitsToGbk(units, true));
 }
+
+std::string GbkToUtf8(const Text& text) { return Utf16ToUtf8(GbkToUnits(text.view())); }
 
 }  // namespace zerulin

@@ -168,6 +168,31 @@ TEST(Utf16ToGbkTest, Table) {
   }
 }
 
+TEST(GbkToUtf8Test, Table) {
+  struct Case {
+    const char* name;
+    Text text;
+    std::string want;
+  };
+  const Case cases[] = {
+      {"empty", "", ""},
+      {"ASCII", "a<td>1", "a<td>1"},
+      {"CJK then a",
+       "\xD6\xD0"
+       "a",
+       "\xE4\xB8\xAD"
+       "a"},
+      {"euro sign", "\x80", "\xE2\x82\xAC"},
+      {"full-width space", "\xA1\xA1", "\xE3\x80\x80"},
+      {"lead byte before a space", "\x81 A", "\xEF\xBF\xBD A"},
+      {"cut-off pair", "a\xD6", "a\xEF\xBF\xBD"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(GbkToUtf8(c.text), c.want);
+  }
+}
+
 TEST(CodepageTest, DoubleByteTextRoundTrips) {
   const Text texts[] = {
       "\xD6\xD0\xCE\xC4",                                           // 中文
