@@ -3,13 +3,12 @@
 pipeline is measured against.
 
 Decode the UTF-8 page, take it through GBK and back, run the row pattern with IGNORECASE and
-keep the first four groups of every match as GBK bytes. Prints the median seconds of REPEAT runs,
-the number of rows and a digest of every cell (the C++ benchmark prints the same digest).
+keep the first four groups of every match as GBK bytes. Prints the seconds of one run, the number
+of rows and a digest of every cell (the C++ benchmark prints the same digest).
 
-Usage: page_pipeline.py PAGE [REPEAT]
+Usage: page_pipeline.py PAGE
 """
 import re
-import statistics
 import sys
 import time
 
@@ -37,18 +36,14 @@ def digest(rows):
 
 
 def main():
-    if len(sys.argv) not in (2, 3):
+    if len(sys.argv) != 2:
         sys.exit(__doc__)
     with open(sys.argv[1], "rb") as f:
         page = f.read()
-    repeat = int(sys.argv[2]) if len(sys.argv) == 3 else 1
     pipeline('<td>a</td><td class="x">b</td><td>c</td><td>d</td><td>e</td><td>f</td>'.encode())
-    seconds = []
-    for _ in range(repeat):
-        start = time.perf_counter()
-        rows = pipeline(page)
-        seconds.append(time.perf_counter() - start)
-    print(f"{statistics.median(seconds):.6f} {len(rows)} {digest(rows):016x}")
+    start = time.perf_counter()
+    rows = pipeline(page)
+    print(f"{time.perf_counter() - start:.6f} {len(rows)} {digest(rows):016x}")
 
 
 if __name__ == "__main__":

@@ -2,15 +2,11 @@
 // it, the first four groups of every match. Compared with bench/page_pipeline.py by
 // bench/page_pipeline.sh.
 //
-// Usage: page_pipeline_bench PAGE... [--benchmark_...]   time each page
-//        page_pipeline_bench --once PAGE                 one run: seconds, rows, cell digest
-#include <benchmark/benchmark.h>
-
+// Usage: page_pipeline_bench PAGE   one run: seconds, rows, cell digest
 #include <array>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -62,7 +58,7 @@ Bytes ReadFile(const char* path) {
 }
 
 // One run on a fresh process heap, as one query on its own thread meets it; a tiny page first
-// builds what every later query finds ready (the code page table, the converters).
+// opens the converters, which every later query on the thread finds ready.
 int RunOnce(const char* path) {
   RunPipeline(Bytes("<td>a</td><td class=\"x\">b</td><td>c</td><td>d</td><td>e</td><td>f</td>"));
   Bytes page = ReadFile(path);
@@ -78,15 +74,9 @@ int RunOnce(const char* path) {
 }  // namespace zerulin
 
 int main(int argc, char** argv) {
-  if (argc == 3 && std::strcmp(argv[1], "--once") == 0) return zerulin::RunOnce(argv[2]);
-  benchmark::Initialize(&argc, argv);
-  for (int k = 1; k < argc; ++k) {
-    auto page = std::make_shared<zerulin::Bytes>(zerulin::ReadFile(argv[k]));
-    benchmark::RegisterBenchmark(argv[k], [page](benchmark::State& state) {
-      for (auto _ : state) benchmark::DoNotOptimize(zerulin::RunPipeline(*page));
-    })->Unit(benchmark::kMillisecond);
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: page_pipeline_bench PAGE\n");
+    return 2;
   }
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return zerulin::RunOnce(argv[1]);
 }

@@ -1,5 +1,5 @@
-// The four code page conversions on arbitrary bytes: the shapes they promise, and text made by
-// the converter coming back unchanged through UTF-16.
+// The code page conversions on arbitrary bytes: the shapes they promise, and text made by the
+// converter coming back unchanged through UTF-16 and through UTF-8.
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -14,6 +14,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Text page = Utf8ToGbk(bytes);
   fuzz::ExpectSame<std::string_view>("Utf16ToGbk(GbkToUtf16(Utf8ToGbk))",
                                      Utf16ToGbk(GbkToUtf16(page)).view(), page.view());
+  fuzz::ExpectSame<std::string_view>("Utf8ToGbk(GbkToUtf8(Utf8ToGbk))",
+                                     Utf8ToGbk(Bytes(GbkToUtf8(page))).view(), page.view());
 
   Text text(bytes.view());
   Bytes imageBytes = GbkToUtf16(text);

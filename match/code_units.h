@@ -1,5 +1,6 @@
-// Code page 936 to and from UTF-16 code units held in memory, for the pattern engine and the
-// conversions over UTF-16LE images. Converters are kept per thread, so calls stay cheap.
+// Code page 936 to and from UTF-16 code units held in memory, and UTF-8 pages to code page 936,
+// all by ICU's converters. One converter of each kind is kept per thread, since opening one
+// costs far more than converting a table cell.
 #pragma once
 
 #include <string>
@@ -8,13 +9,16 @@
 namespace zerulin {
 
 // Every byte of `gbk` as UTF-16 units; an invalid or cut-off sequence gives the converter's
-// replacement character, never a zero unit. The result is built in `storage`'s memory, whatever
-// it held.
-std::u16string GbkToUnits(std::string_view gbk, std::u16string storage = {});
+// replacement character, never a zero unit.
+std::u16string GbkToUnits(std::string_view gbk);
 
 // `units` in code page 936, up to the first zero unit. Unmappable characters and lone
 // surrogates give the converter's replacement. With `composeMarks`, a base character followed
 // by combining marks becomes the precomposed character first, where one exists.
 std::string UnitsToGbk(std::u16string_view units, bool composeMarks);
+
+// Every byte of `utf8` in code page 936, character by character without composing marks; bytes
+// that form no character are read as U+FFFD and give the converter's replacement.
+std::string Utf8BytesToGbk(std::string_view utf8);
 
 }  // namespace zerulin

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 
 #include "text/bytes.h"
 #include "text/text.h"
@@ -22,5 +23,10 @@ Bytes GbkToUtf16Opt(const Text& text, std::optional<bool> dropTerminator = {});
 // A UTF-16LE image (odd last byte ignored) as code page 936 text, composing a base character
 // and a following combining mark where a precomposed character exists; a zero unit ends it.
 Text Utf16ToGbk(const Bytes& utf16);
+
+// `text` in UTF-8, for printing outside the code page; a byte the code page cannot read gives
+// U+FFFD.
+//   GbkToUtf8("\xD6\xD0" "a") == "\xE4\xB8\xAD" "a"
+std::string GbkToUtf8(const Text& text);
 
 }  // namespace zerulin

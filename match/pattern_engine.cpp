@@ -5,8 +5,6 @@
 
 #include <string>
 
-#include "match/thread_spare.h"
-
 namespace zerulin {
 namespace {
 
@@ -72,10 +70,6 @@ uint32_t Offset(PCRE2_SIZE offset) {
 
 }  // namespace
 
-MatchList::MatchList(int groups) : groups_(groups), chunks_(ThreadSpare<Chunks>::Take()) {}
-
-MatchList::~MatchList() { ThreadSpare<Chunks>::Give(std::move(chunks_)); }
-
 struct CompiledPattern::Code {
   Owned<pcre2_code_16> code;
 };
@@ -130,8 +124,8 @@ std::optional<MatchList> CompiledPattern::FindAll(std::u16string_view subject,
     if (found == PCRE2_ERROR_NOMATCH) break;
     if (found < 0) return std::nullopt;
     for (int group = 0; group <= list.groups_; ++group) {
-      list.Append(Offset(ovector[2 * group]));
-      list.Append(Offset(ovector[2 * group + 1]));
+      list.offsets_.push_back(Offset(ovector[2 * group]));
+      list.offsets_.push_back(Offset(ovector[2 * group + 1]));
     }
     ++list.count_;
     if (!options_.global) break;

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "match/icu_convert.h"
+#include "match/code_units.h"
 
 namespace zerulin {
 namespace {
@@ -65,8 +65,9 @@ TEST(Utf8ToGbkTest, LargePageConvertsWhole) {
   EXPECT_EQ(Utf8ToGbk(Bytes(page)), Text(want));
 }
 
-// Well-formed characters are read from a table, the rest by the converter: both must agree.
-TEST(Utf8ToGbkTest, AgreesWithConverterForEveryCharacter) {
+// A page goes straight from UTF-8 to code page 936; every character must come out as it does
+// from UTF-16 without the composite check, the two-step way.
+TEST(Utf8ToGbkTest, AgreesWithTheWayThroughUtf16ForEveryCharacter) {
   for (int c = 1; c <= 0xFFFF; ++c) {
     if (c >= 0xD800 && c <= 0xDFFF) continue;
     std::string utf8 = "ab";  // an ASCII prefix, then the character in UTF-8
@@ -79,7 +80,8 @@ TEST(Utf8ToGbkTest, AgreesWithConverterForEveryCharacter) {
                static_cast<char>(0x80 | (c & 0x3F))};
     }
     utf8 += "cdefghijk";
-    ASSERT_EQ(Utf8ToGbk(Bytes(utf8)).str(), IcuUtf8ToGbk(utf8)) << c;
+    std::u16string units = u"ab" + std::u16string(1, static_cast<char16_t>(c)) + u"cdefghijk";
+    ASSERT_EQ(Utf8ToGbk(Bytes(utf8)).str(), UnitsToGbk(units, false)) << c;
   }
 }
 
@@ -163,6 +165,31 @@ TEST(Utf16ToGbkTest, Table) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(Utf16ToGbk(c.utf16), c.want);
+  }
+}
+
+TEST(GbkToUtf8Test, Table) {
+  struct Case {
+    const char* name;
+    Text text;
+    std::string want;
+  };
+  const Case cases[] = {
+      {"empty", "", ""},
+      {"ASCII", "a<td>1", "a<td>1"},
+      {"CJK then a",
+       "\xD6\xD0"
+       "a",
+       "\xE4\xB8\xAD"
+       "a"},
+      {"euro sign", "\x80", "\xE2\x82\xAC"},
+      {"full-width space", "\xA1\xA1", "\xE3\x80\x80"},
+      {"lead byte before a space", "\x81 A", "\xEF\xBF\xBD A"},
+      {"cut-off pair", "a\xD6", "a\xEF\xBF\xBD"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(GbkToUtf8(c.text), c.want);
   }
 }
 

@@ -27,14 +27,13 @@ TEST(CompiledPatternTest, SpansInUnitsWithUnsetGroups) {
 }
 
 TEST(CompiledPatternTest, ManyMatchesKeepTheirOffsets) {
-  // Enough matches to fill several chunks of offsets.
+  // A list that grows to hundreds of thousands of offsets keeps each where it was put.
   std::u16string subject;
   for (int k = 0; k < 70000; ++k) subject += u"xy";
   auto pattern = CompiledPattern::Compile(u"(x)(y)", {.global = true});
   auto list = pattern->FindAll(subject);
   ASSERT_TRUE(list.has_value());
   ASSERT_EQ(list->Count(), 70000);
-  // Six offsets a match: match 10922 has its groups in two different chunks.
   for (int match : {0, 10922, 10923, 69999}) {
     SCOPED_TRACE(match);
     auto at = static_cast<uint32_t>(2 * match);
