@@ -40,7 +40,6 @@ run() {
 
 run text python3 bench/text_growth.py "$build/bench/text_bench" --benchmark_repetitions="$runs"
 run page env REPEAT="$runs" bench/page_pipeline.sh "$build"
-run download bench/download.sh "$build" "$runs"
 run window "$build/bench/window_bench" --benchmark_repetitions="$runs" \
   --benchmark_report_aggregates_only=true --benchmark_format=json
 echo "load_end=$(load)" >>"$work/machine"

@@ -4,24 +4,24 @@
 #include <cstddef>
 #include <string>
 
-#include "http/page_warmer.h"
-
 namespace zerulin {
 
-// Grows by doubling, so each received piece is copied once; never a copy of the whole body
-// per piece. The pages of a large buffer are mapped ahead of the writer by a PageWarmer.
+// Grows by doubling, so each received piece is copied a bounded number of times on average;
+// never a copy of the whole body per piece.
 class BodyBuffer {
  public:
-  // Makes room for `bytes` in all, e.g. for an announced length. Pages are mapped only a
-  // little ahead of what arrives, so a false announcement costs address space mostly.
-  void Reserve(size_t bytes);
+  // Most that an announced length reserves ahead: pages are a few kilobytes to some tens, and
+  // a false announcement must not cost more than this.
+  static constexpr size_t kMaxReservation = size_t{1} << 20;
+
+  // Makes room ahead for a body announced as `length` bytes, up to kMaxReservation.
+  void Expect(size_t length);
   void Append(const char* data, size_t size);
   // The bytes received, leaving the buffer empty.
   std::string Take();
 
  private:
   std::string bytes_;
-  PageWarmer warmer_;  // declared last: stops before the bytes are freed
 };
 
 }  // namespace zerulin

@@ -75,10 +75,6 @@ struct HopResponse {
   BodyBuffer body;
 };
 
-// An announced length is trusted for the first reservation only up to this many bytes, so
-// that a false one costs address space at most.
-constexpr long long kMaxReservation = 1LL << 30;
-
 // libcurl hands over every header line of every response, interim ones and those of a proxy
 // tunnel included; each status line starts the collection afresh, so what remains belongs to
 // the last response. Trailers after the body are not kept.
@@ -98,7 +94,7 @@ size_t OnHeaderLine(char* data, size_t size, size_t count, void* context) noexce
   } else if (line.empty()) {
     if (response.status >= 200) response.headersEnded = true;
     if (response.headersEnded && response.expectBody && response.contentLength > 0) {
-      response.body.Reserve(static_cast<size_t>(std::min(response.contentLength, kMaxReservation)));
+      response.body.Expect(static_cast<size_t>(response.contentLength));
     }
     if (response.headersEnded && response.stopAtHeaders) {
       // libcurl thinks it sent a POST and would wait for a body that a HEAD answer never has.
