@@ -134,7 +134,8 @@ void BM_FillTenThousandRowsFromAQueryThread(benchmark::State& state) {
     worker.join();
     typist.join();
     QCoreApplication::processEvents();
-    if (list->model()->rowCount() != 10000) state.SkipWithError("the list does not hold 10 000 rows");
+    if (list->model()->rowCount() != 10000)
+      state.SkipWithError("the list does not hold 10 000 rows");
   }
   state.counters["longest_key_wait_ms"] = keys.longestMs();
   state.counters["keys_posted"] = keysPosted;

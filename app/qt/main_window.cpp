@@ -99,7 +99,7 @@ void MainWindow::CreateControls() {
             palette().color(QPalette::Window));
 
   forumButton_ = MakeButton(this, QStringLiteral("按钮2"), QStringLiteral("Telvario"), FontB(),
-                        {304, 216, 112, 32});
+                            {304, 216, 112, 32});
   connect(forumButton_, &QPushButton::clicked, this, &MainWindow::OpenForumThread);
 
   numberEdit_ = new QLineEdit(QString::fromLatin1(kSampleNumber), this);
@@ -121,7 +121,7 @@ void MainWindow::CreateControls() {
   SetUpRoleList();
 
   queryButton_ = MakeButton(this, QStringLiteral("按钮1"), QStringLiteral("查询"), FontA(),
-                        {196, 217, 86, 32});
+                            {196, 217, 86, 32});
   connect(queryButton_, &QPushButton::clicked, this, &MainWindow::OnQueryClicked);
 }
 

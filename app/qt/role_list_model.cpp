@@ -16,9 +16,9 @@ QVariant RoleListModel::data(const QModelIndex& index, int role) const {
 }
 
 QVariant RoleListModel::headerData(int section, Qt::Orientation orientation, int role) const {
-  static const QString kTitles[kColumnCount] = {
-      QStringLiteral("ID"), QStringLiteral("玩家昵称"), QStringLiteral("大区"),
-      QStringLiteral("等级"), QStringLiteral("段位")};
+  static const QString kTitles[kColumnCount] = {QStringLiteral("ID"), QStringLiteral("玩家昵称"),
+                                                QStringLiteral("大区"), QStringLiteral("等级"),
+                                                QStringLiteral("段位")};
   if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 ||
       section >= kColumnCount) {
     return {};

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "app/qt/main_window.h"
-#include "tests/app/role_service.h"
 #include "tests/app/qt/window_helpers.h"
+#include "tests/app/role_service.h"
 
 namespace zerulin {
 namespace {

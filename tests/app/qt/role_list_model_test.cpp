@@ -9,7 +9,8 @@ namespace {
 
 QStringList Column(const RoleListModel& model, int column) {
   QStringList texts;
-  for (int row = 0; row < model.rowCount(); ++row) texts << model.index(row, column).data().toString();
+  for (int row = 0; row < model.rowCount(); ++row)
+    texts << model.index(row, column).data().toString();
   return texts;
 }
 
@@ -33,7 +34,8 @@ TEST(RoleListModelTest, SetCellLeavesCellsOutsideTheListAlone) {
   model.InsertRow(0, "1");
   QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
   model.SetCell(0, 4, "tier");
-  for (auto [row, column] : {std::pair{1, 0}, {-1, 0}, {0, 5}, {0, -1}}) model.SetCell(row, column, "x");
+  for (auto [row, column] : {std::pair{1, 0}, {-1, 0}, {0, 5}, {0, -1}})
+    model.SetCell(row, column, "x");
   EXPECT_EQ(changed.count(), 1);
   EXPECT_EQ(model.index(0, 4).data().toString(), "tier");
   EXPECT_EQ(model.rowCount(), 1);
