@@ -1,5 +1,7 @@
 #include "app/qt/main_window.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QEventLoop>
@@ -22,6 +24,7 @@
 #include "app/qt/pump_pending_events.h"
 #include "app/qt/qt_text.h"
 #include "app/qt/role_list_model.h"
+#include "app/qt/role_list_view.h"
 #include "app/query_roles.h"
 
 namespace zerulin {
@@ -63,6 +66,12 @@ QPushButton* MakeButton(QWidget* parent, const QString& name, const QString& cap
   return button;
 }
 
+// Screen readers see the window as a window, not as an anonymous pane.
+QAccessibleInterface* AccessibleMainWindow(const QString& className, QObject* object) {
+  if (className != QLatin1String(MainWindow::staticMetaObject.className())) return nullptr;
+  return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Window);
+}
+
 }  // namespace
 
 MainWindow::MainWindow(Text roleHost, UrlOpener opener)
@@ -82,6 +91,8 @@ MainWindow::MainWindow(Text roleHost, UrlOpener opener)
   guiFont.setPixelSize(12);
   setFont(guiFont);
   CreateControls();
+  static const bool accessibleAsWindow = (QAccessible::installFactory(AccessibleMainWindow), true);
+  (void)accessibleAsWindow;
 
   auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
   escape->setContext(Qt::WindowShortcut);
@@ -112,9 +123,10 @@ void MainWindow::CreateControls() {
       QStringLiteral("QLineEdit { color: #ff0000; background: #ffffff; border: 1px solid #000000; "
                      "padding: 0px; }"));
   numberEdit_->setCursorPosition(0);
+  numberLabel_->setBuddy(numberEdit_);  // screen readers name the box after its label
 
   roles_ = new RoleListModel(this);
-  roleList_ = new QTableView(this);
+  roleList_ = new RoleListView(this);
   roleList_->setModel(roles_);
   roleList_->setObjectName(QStringLiteral("超级列表框1"));
   roleList_->setGeometry(9, 8, 408, 200);
@@ -155,6 +167,12 @@ void MainWindow::SetUpRoleList() {
   roleList_->setFrameStyle(QFrame::Box | QFrame::Plain);
   roleList_->setLineWidth(1);
   SetColors(roleList_, QPalette::Text, Qt::black, QPalette::Base, Qt::white);
+  // The selection shows only while the list has the focus.
+  QPalette palette = roleList_->palette();
+  palette.setColor(QPalette::Inactive, QPalette::Highlight, Qt::white);
+  palette.setColor(QPalette::Inactive, QPalette::HighlightedText, Qt::black);
+  roleList_->setPalette(palette);
+  roleList_->setAccessibleName(QStringLiteral("角色列表"));
 }
 
 // Operations with a result wait for it. Those without one are queued and the caller goes on:
@@ -224,9 +242,14 @@ void MainWindow::ShowMessage(const Text& message) {
   }
   auto closed = std::make_shared<std::promise<void>>();
   std::future<void> done = closed->get_future();
+  // A query waiting for its box to be closed is not busy.
   OnWindowThread([this, message, closed] {
+    SetBusy(-1);
     QMessageBox* box = OpenMessageBox(message);
-    connect(box, &QDialog::finished, box, [closed] { closed->set_value(); });
+    connect(box, &QDialog::finished, this, [this, closed] {
+      SetBusy(+1);
+      closed->set_value();
+    });
   });
   done.wait();
 }
@@ -239,7 +262,8 @@ void MainWindow::OpenForumThread() {
 void MainWindow::OpenInBrowser(const QUrl& address) { QDesktopServices::openUrl(address); }
 
 void MainWindow::OnQueryClicked() {
-  if (runningQueries_++ == 0) setCursor(Qt::BusyCursor);
+  ++runningQueries_;
+  SetBusy(+1);
   try {
     std::thread([this, host = roleHost_] {
       QueryRoles(*this, host);
@@ -251,7 +275,17 @@ void MainWindow::OnQueryClicked() {
 }
 
 void MainWindow::OnQueryFinished() {
-  if (--runningQueries_ == 0) unsetCursor();
+  --runningQueries_;
+  SetBusy(-1);
+}
+
+void MainWindow::SetBusy(int change) {
+  busyQueries_ += change;
+  if (busyQueries_ > 0) {
+    setCursor(Qt::BusyCursor);
+  } else {
+    unsetCursor();
+  }
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

@@ -12,11 +12,11 @@ class QLabel;
 class QLineEdit;
 class QMessageBox;
 class QPushButton;
-class QTableView;
 
 namespace zerulin {
 
 class RoleListModel;
+class RoleListView;
 
 // The program's one window. Its controls carry the object names 标签1, 按钮2, 编辑框1,
 // 超级列表框1 and 按钮1. The RoleView operations work from any thread: on the window's own
@@ -58,6 +58,7 @@ class MainWindow : public QWidget, public RoleView {
   void SetUpRoleList();
   void OnQueryClicked();
   void OnQueryFinished();
+  void SetBusy(int change);
   QMessageBox* OpenMessageBox(const Text& message);
 
   template <typename Operation>
@@ -66,12 +67,13 @@ class MainWindow : public QWidget, public RoleView {
   QLabel* numberLabel_ = nullptr;
   QPushButton* forumButton_ = nullptr;
   QLineEdit* numberEdit_ = nullptr;
-  QTableView* roleList_ = nullptr;
+  RoleListView* roleList_ = nullptr;
   RoleListModel* roles_ = nullptr;
   QPushButton* queryButton_ = nullptr;
   const Text roleHost_;
   const UrlOpener opener_;
   int runningQueries_ = 0;
+  int busyQueries_ = 0;  // running queries not waiting for a message box to be closed
 };
 
 }  // namespace zerulin

@@ -2,6 +2,9 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 #include <cstdio>
 #include <cstdlib>
 
@@ -18,9 +21,20 @@ void StartProgram(int argc, char** argv) {
   QApplication::setApplicationName(QStringLiteral("Zerulin"));
   QApplication::setDesktopFileName(QStringLiteral("zerulin"));
   QApplication::setWindowIcon(QIcon(QStringLiteral(":/zerulin/zerulin.svg")));
+  InstallQtTranslations(application, QLocale());
   MainWindow window;
   window.show();
   RunUntilClosed(application, window);
+}
+
+bool InstallQtTranslations(QApplication& application, const QLocale& locale) {
+  auto* translator = new QTranslator(&application);
+  if (!translator->load(locale, QStringLiteral("qtbase"), QStringLiteral("_"),
+                        QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    delete translator;
+    return false;
+  }
+  return QApplication::installTranslator(translator);
 }
 
 void RunUntilClosed(QApplication& application, MainWindow& window) {

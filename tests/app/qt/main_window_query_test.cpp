@@ -78,14 +78,16 @@ TEST_F(MainWindowQueryTest, ANewQueryReplacesTheRowsAndNoMatchKeepsThem) {
   EXPECT_EQ(box->icon(), QMessageBox::Critical);
   EXPECT_EQ(box->standardButtons(), QMessageBox::Ok);
   EXPECT_EQ(box->parentWidget(), nullptr);
-  // The query waits for the box while the window stays usable.
+  // The query waits for the box while the window stays usable, and is not busy meanwhile.
   EXPECT_EQ(window_.RunningQueries(), 1);
+  EXPECT_NE(window_.cursor().shape(), Qt::BusyCursor);
   EXPECT_TRUE(window_.isEnabled());
   EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
   EXPECT_EQ(list()->model()->rowCount(), 1);
 
   box->button(QMessageBox::Ok)->click();
   ASSERT_TRUE(WaitForQueries());
+  EXPECT_NE(window_.cursor().shape(), Qt::BusyCursor);
   EXPECT_EQ(Row(0), QStringList({"1", "星河滚烫", "德玛西亚", "312", "最强王者"}));
 }
 

@@ -3,18 +3,22 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QFontInfo>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLibraryInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
+#include <QTranslator>
 #include <thread>
 
 #include "app/hosts.h"
+#include "app/qt/start_program.h"
 #include "tests/app/qt/window_helpers.h"
 #include "text/integer.h"
 
@@ -75,7 +79,7 @@ TEST_F(MainWindowTest, ControlsInCreationOrderWithGeometryAndTexts) {
       {"标签1", "QLabel", {8, 222, 32, 24}, QStringLiteral("QQ号：")},
       {"按钮2", "QPushButton", {304, 216, 112, 32}, QStringLiteral("Telvario")},
       {"编辑框1", "QLineEdit", {40, 221, 136, 24}, QString()},
-      {"超级列表框1", "QTableView", {9, 8, 408, 200}, QString()},
+      {"超级列表框1", "zerulin::RoleListView", {9, 8, 408, 200}, QString()},
       {"按钮1", "QPushButton", {196, 217, 86, 32}, QStringLiteral("查询")},
   };
   std::vector<QWidget*> controls;
@@ -225,6 +229,88 @@ TEST_F(MainWindowTest, TabWalksTheFourTabStopsInCreationOrder) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     EXPECT_EQ(QApplication::focusWidget()->objectName(), QString::fromUtf8(next));
   }
+}
+
+TEST_F(MainWindowTest, TabLeavesAFilledListAndItsKeysMoveByRows) {
+  RoleTable table(30);
+  for (int row = 0; row < 30; ++row) table[row] = {ToText(row + 1), "n", "r", "1", "t"};
+  window_.ShowRows(table);
+  ShowActive();
+  QTableView* roles = list();
+  roles->setFocus();
+  ASSERT_EQ(roles->currentIndex(), roles->model()->index(0, 0));
+
+  const struct {
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    int row;  // where the current item is afterwards
+  } steps[] = {
+      {Qt::Key_Down, {}, 1},
+      {Qt::Key_Right, {}, 1},
+      {Qt::Key_End, {}, 29},
+      {Qt::Key_Up, {}, 28},
+      {Qt::Key_Home, {}, 0},
+      {Qt::Key_PageDown, {}, -1},
+      {Qt::Key_Tab, Qt::ControlModifier, -1},
+  };
+  int previous = 0;
+  for (const auto& step : steps) {
+    SCOPED_TRACE(QKeySequence(step.key | step.modifiers).toString().toStdString());
+    QTest::keyClick(roles, step.key, step.modifiers);
+    ASSERT_TRUE(roles->currentIndex().isValid());
+    EXPECT_EQ(roles->currentIndex().column(), 0);
+    if (step.row >= 0) EXPECT_EQ(roles->currentIndex().row(), step.row);
+    if (step.key == Qt::Key_PageDown) EXPECT_GT(roles->currentIndex().row(), previous);
+    if (step.key == Qt::Key_Tab) EXPECT_EQ(roles->currentIndex().row(), previous);
+    previous = roles->currentIndex().row();
+  }
+
+  QTest::keyClick(roles, Qt::Key_Tab);
+  EXPECT_EQ(QApplication::focusWidget()->objectName(), QStringLiteral("按钮1"));
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+  EXPECT_EQ(QApplication::focusWidget(), roles);
+  QTest::keyClick(roles, Qt::Key_Backtab);
+  EXPECT_EQ(QApplication::focusWidget()->objectName(), QStringLiteral("编辑框1"));
+}
+
+TEST_F(MainWindowTest, TheSelectionShowsOnlyWhileTheListHasTheFocus) {
+  const QPalette palette = list()->palette();
+  EXPECT_EQ(palette.color(QPalette::Inactive, QPalette::Highlight),
+            palette.color(QPalette::Inactive, QPalette::Base));
+  EXPECT_EQ(palette.color(QPalette::Inactive, QPalette::HighlightedText),
+            palette.color(QPalette::Inactive, QPalette::Text));
+  EXPECT_NE(palette.color(QPalette::Active, QPalette::Highlight),
+            palette.color(QPalette::Active, QPalette::Base));
+}
+
+TEST_F(MainWindowTest, ScreenReadersSeeAWindowANamedBoxAndANamedList) {
+  const struct {
+    QObject* object;
+    QAccessible::Role role;
+    QString name;
+  } expected[] = {
+      {&window_, QAccessible::Window, window_.windowTitle()},
+      {edit(), QAccessible::EditableText, QStringLiteral("QQ号：")},
+      {list(), QAccessible::Table, QStringLiteral("角色列表")},
+  };
+  for (const auto& control : expected) {
+    SCOPED_TRACE(control.name.toStdString());
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(control.object);
+    ASSERT_NE(accessible, nullptr);
+    EXPECT_EQ(accessible->role(), control.role);
+    EXPECT_EQ(accessible->text(QAccessible::Name), control.name);
+  }
+}
+
+TEST_F(MainWindowTest, QtsOwnTextsFollowAChineseLocale) {
+  ASSERT_TRUE(InstallQtTranslations(*qApp, QLocale(QLocale::Chinese, QLocale::China)));
+  QMessageBox box(QMessageBox::Critical, "", "", QMessageBox::Ok);
+  EXPECT_EQ(box.button(QMessageBox::Ok)->text(), QStringLiteral("确定"));
+  for (QTranslator* translator : qApp->findChildren<QTranslator*>()) {
+    QApplication::removeTranslator(translator);
+    delete translator;
+  }
+  EXPECT_FALSE(InstallQtTranslations(*qApp, QLocale(QLocale::Zulu)));
 }
 
 TEST_F(MainWindowTest, EscapeClosesFromEveryControl) {
