@@ -7,13 +7,14 @@ packages=(
   # toolchain
   build-essential cmake ninja-build pkg-config git clang clang-format llvm libclang-rt-14-dev
   # the program's libraries
-  qt6-base-dev qt6-qpa-plugins libqt6svg6 libcurl4-openssl-dev libicu-dev libpcre2-dev
+  qt6-base-dev qt6-qpa-plugins libqt6svg6 qt6-translations-l10n libcurl4-openssl-dev libicu-dev
+  libpcre2-dev
   # a CJK font so the window's texts render
   fonts-wqy-zenhei
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev libssl-dev curl python3 time
   # real-window checks and screenshots
-  xvfb xdotool x11-utils imagemagick
+  xvfb xdotool x11-utils openbox imagemagick
 )
 
 missing=()

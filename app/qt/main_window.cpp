@@ -80,9 +80,7 @@ MainWindow::MainWindow(Text roleHost, UrlOpener opener)
       roleHost_(std::move(roleHost)),
       opener_(std::move(opener)) {
   setWindowTitle(QStringLiteral("Zerulin  欢迎访问Morvent论坛：") + QString::fromUtf8(kForumHost));
-  setFixedSize(kWidth, kHeight);
-  const QRect screen = QGuiApplication::primaryScreen()->geometry();
-  move(screen.x() + (screen.width() - kWidth) / 2, screen.y() + (screen.height() - kHeight) / 2);
+  FitFrame({});
   SetColors(this, QPalette::WindowText, Qt::black, QPalette::Window,
             palette().color(QPalette::Button));
   setAutoFillBackground(true);
@@ -286,6 +284,24 @@ void MainWindow::SetBusy(int change) {
   } else {
     unsetCursor();
   }
+}
+
+void MainWindow::FitFrame(QMargins frame) {
+  frame_ = frame;
+  setFixedSize(kWidth - frame.left() - frame.right(), kHeight - frame.top() - frame.bottom());
+  // A window's position is that of its frame's outer corner.
+  const QRect screen = QGuiApplication::primaryScreen()->geometry();
+  move(screen.x() + (screen.width() - kWidth) / 2, screen.y() + (screen.height() - kHeight) / 2);
+}
+
+void MainWindow::moveEvent(QMoveEvent* event) {
+  QWidget::moveEvent(event);
+  // The window manager tells its frame's size only once the window is shown and framed.
+  const QRect outer = frameGeometry();
+  const QRect inner = geometry();
+  const QMargins frame(inner.left() - outer.left(), inner.top() - outer.top(),
+                       outer.right() - inner.right(), outer.bottom() - inner.bottom());
+  if (isVisible() && frame != frame_) FitFrame(frame);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

@@ -1,6 +1,7 @@
 // MainWindow: the QQ number box, the query and forum buttons and the role list.
 #pragma once
 
+#include <QMargins>
 #include <QUrl>
 #include <QWidget>
 #include <functional>
@@ -52,6 +53,7 @@ class MainWindow : public QWidget, public RoleView {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  void moveEvent(QMoveEvent* event) override;
 
  private:
   void CreateControls();
@@ -59,6 +61,8 @@ class MainWindow : public QWidget, public RoleView {
   void OnQueryClicked();
   void OnQueryFinished();
   void SetBusy(int change);
+  // Sizes the window so that with `frame` around it the whole is 436 x 290, centred on the screen.
+  void FitFrame(QMargins frame);
   QMessageBox* OpenMessageBox(const Text& message);
 
   template <typename Operation>
@@ -73,7 +77,9 @@ class MainWindow : public QWidget, public RoleView {
   const Text roleHost_;
   const UrlOpener opener_;
   int runningQueries_ = 0;
-  int busyQueries_ = 0;  // running queries not waiting for a message box to be closed
+  int busyQueries_ = 0;
+  QMargins frame_;  // the window manager's frame, as last fitted  // running queries not waiting
+                    // for a message box to be closed
 };
 
 }  // namespace zerulin

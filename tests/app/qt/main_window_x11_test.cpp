@@ -7,27 +7,13 @@
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
-#include <cstdio>
 
 #include "app/qt/main_window.h"
 #include "tests/app/qt/window_helpers.h"
+#include "tests/app/qt/x11_tools.h"
 
 namespace zerulin {
 namespace {
-
-// The standard output of a shell command. popen rather than QProcess: ThreadSanitizer cannot
-// follow the clone() QProcess starts children with.
-QString RunTool(const QString& command) {
-  QString output;
-  if (FILE* pipe = popen(command.toLocal8Bit().constData(), "r")) {
-    char buffer[512];
-    while (std::size_t read = std::fread(buffer, 1, sizeof buffer, pipe)) {
-      output += QString::fromLocal8Bit(buffer, static_cast<qsizetype>(read));
-    }
-    pclose(pipe);
-  }
-  return output;
-}
 
 class MainWindowX11Test : public ::testing::Test {
  protected:
