@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Builds the Debian package from a built tree, checks it with lintian (no errors), installs it
+# into a scratch root and runs zerulin-query from there.
+# Usage: package_test.sh BUILD_DIR VERSION
+set -euo pipefail
+build="$1"
+version="$2"
+scratch="$(mktemp -d)"
+trap 'rm -rf "$scratch"' EXIT
+
+cpack --config "$build/CPackConfig.cmake" -B "$scratch/out" >/dev/null
+package="$(ls "$scratch"/out/zerulin_*.deb)"
+lintian --fail-on error --suppress-tags running-with-root-privileges "$package"
+
+dpkg-deb -x "$package" "$scratch/root"
+for file in usr/bin/zerulin usr/bin/zerulin-query usr/bin/zerulin-demo-service \
+  usr/share/zerulin/demo_accounts.tsv usr/share/applications/zerulin.desktop \
+  usr/share/icons/hicolor/48x48/apps/zerulin.png usr/share/icons/hicolor/scalable/apps/zerulin.svg \
+  usr/share/man/man1/zerulin.1.gz usr/share/man/man1/zerulin-query.1.gz; do
+  [[ -e "$scratch/root/$file" ]] || { echo "package_test: $file is missing" >&2; exit 1; }
+done
+if file "$scratch/root/usr/bin/zerulin-query" | grep -q "not stripped"; then
+  echo "package_test: zerulin-query is not stripped" >&2
+  exit 1
+fi
+printed="$("$scratch/root/usr/bin/zerulin-query" --version)"
+[[ "$printed" == "zerulin-query $version" ]] || { echo "package_test: --version printed '$printed'" >&2; exit 1; }
+echo "package_test: $(basename "$package") installs and runs"
