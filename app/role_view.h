@@ -9,8 +9,14 @@
 
 namespace zerulin {
 
-// One list row: the running number, then nickname, region, level and rank tier.
-using RoleRow = std::array<Text, 5>;
+// The list's columns: the running number, then nickname, region, level and rank tier.
+inline constexpr int kRoleColumnCount = 5;
+// Their titles, in UTF-8.
+inline constexpr std::array<const char*, kRoleColumnCount> kRoleColumnTitles = {
+    "ID", "玩家昵称", "大区", "等级", "段位"};
+
+// One list row, a text per column.
+using RoleRow = std::array<Text, kRoleColumnCount>;
 using RoleTable = std::vector<RoleRow>;
 
 // The window is one view and the terminal another. Every operation may be called from any

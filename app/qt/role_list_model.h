@@ -6,15 +6,17 @@
 #include <array>
 #include <vector>
 
+#include "app/role_view.h"
+
 namespace zerulin {
 
-// Five columns of plain texts under the titles ID, 玩家昵称, 大区, 等级, 段位. Only column 0
-// of a row is selectable, as in a report list without full-row selection.
+// The role list's columns of plain texts under their titles. Only column 0 of a row is
+// selectable, as in a report list without full-row selection.
 class RoleListModel : public QAbstractTableModel {
   Q_OBJECT
 
  public:
-  static constexpr int kColumnCount = 5;
+  static constexpr int kColumnCount = kRoleColumnCount;
   using Row = std::array<QString, kColumnCount>;
 
   using QAbstractTableModel::QAbstractTableModel;
