@@ -33,7 +33,8 @@ uint32_t CompileFlags(MatchOptions options) {
                    PCRE2_DOLLAR_ENDONLY | PCRE2_NEVER_UTF | PCRE2_NEVER_UCP |
                    PCRE2_NEVER_BACKSLASH_C;
   if (options.ignoreCase) flags |= PCRE2_CASELESS;
-  if (options.multiline) flags |= PCRE2_MULTILINE;
+  // ECMAScript's multiline "^" also matches after a line feed that ends the subject.
+  if (options.multiline) flags |= PCRE2_MULTILINE | PCRE2_ALT_CIRCUMFLEX;
   return flags;
 }
 

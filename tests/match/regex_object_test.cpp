@@ -45,6 +45,11 @@ TEST(RegexObjectTest, DialectAndOptions) {
       {"class of all", "a[\\s|\\S]b", "a\nb a|b", {}, {}, {}, true, {"a\nb", "a|b"}},
       {"multiline by default", "^\\w", "a\nb", {}, {}, {}, true, {"a", "b"}},
       {"not multiline", "^\\w", "a\nb", {}, false, {}, true, {"a"}},
+      // "^" also after a line feed that ends the subject, as "$" before one.
+      {"caret after the last line feed", "^", "a\n", {}, {}, {}, true, {"", ""}},
+      {"caret after a lone line feed", "^", "\n", {}, {}, {}, true, {"", ""}},
+      {"dollar before the last line feed", "$", "a\n", {}, {}, {}, true, {"", ""}},
+      {"caret without multiline", "^", "a\n", {}, false, {}, true, {""}},
       {"dollar at the very end only", "a$", "a\n", {}, false, {}, true, {}},
       {"dollar before a line feed", "a$", "a\nba", {}, true, {}, true, {"a", "a"}},
       {"\\u escape", "\\u4E2D.", "x\xD6\xD0y", {}, {}, {}, true, {"\xD6\xD0y"}},
