@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "match/dialect.h"
+
 namespace zerulin {
 namespace {
 
@@ -25,44 +27,16 @@ struct Free {
 template <typename T>
 using Owned = std::unique_ptr<T, Free>;
 
-// ECMAScript's reading of \u, \x, an unset backreference and "[]"; "$" at the very end only.
-// Code units are taken one by one, never as UTF-16 or Unicode properties, whatever the
-// pattern asks for.
+// ECMAScript's reading of an unset backreference and "[]"; "$" at the very end only. Code
+// units are taken one by one, never as UTF-16 or Unicode properties, whatever the pattern asks
+// for.
 uint32_t CompileFlags(MatchOptions options) {
-  uint32_t flags = PCRE2_ALT_BSUX | PCRE2_MATCH_UNSET_BACKREF | PCRE2_ALLOW_EMPTY_CLASS |
-                   PCRE2_DOLLAR_ENDONLY | PCRE2_NEVER_UTF | PCRE2_NEVER_UCP |
-                   PCRE2_NEVER_BACKSLASH_C;
+  uint32_t flags = PCRE2_MATCH_UNSET_BACKREF | PCRE2_ALLOW_EMPTY_CLASS | PCRE2_DOLLAR_ENDONLY |
+                   PCRE2_NEVER_UTF | PCRE2_NEVER_UCP | PCRE2_NEVER_BACKSLASH_C;
   if (options.ignoreCase) flags |= PCRE2_CASELESS;
   // ECMAScript's multiline "^" also matches after a line feed that ends the subject.
   if (options.multiline) flags |= PCRE2_MULTILINE | PCRE2_ALT_CIRCUMFLEX;
   return flags;
-}
-
-// ECMAScript reads a backslash before a letter it gives no meaning as that letter alone, where
-// PCRE2 gives many such letters a meaning of its own (\a, \e, \h, \z, \Q...) or refuses them;
-// and ECMAScript's \v is the one character U+000B, PCRE2's any vertical space.
-std::u16string EcmaScriptEscapes(std::u16string_view pattern) {
-  constexpr std::u16string_view kEscapeLetters = u"bBcdDfnrsStuvwWx";
-  std::u16string translated;
-  translated.reserve(pattern.size());
-  for (size_t at = 0; at < pattern.size(); ++at) {
-    char16_t c = pattern[at];
-    if (c != u'\\' || at + 1 == pattern.size()) {
-      translated.push_back(c);
-      continue;
-    }
-    char16_t next = pattern[++at];
-    bool letter = (next >= u'a' && next <= u'z') || (next >= u'A' && next <= u'Z');
-    if (next == u'v') {
-      translated += u"\\x0B";
-    } else if (letter && kEscapeLetters.find(next) == std::u16string_view::npos) {
-      translated.push_back(next);
-    } else {
-      translated.push_back(u'\\');
-      translated.push_back(next);
-    }
-  }
-  return translated;
 }
 
 uint32_t Offset(PCRE2_SIZE offset) {
@@ -89,9 +63,10 @@ std::unique_ptr<CompiledPattern> CompiledPattern::Compile(std::u16string_view pa
   int error = 0;
   PCRE2_SIZE errorOffset = 0;
   auto code = std::make_unique<Code>();
-  std::u16string translated = EcmaScriptEscapes(pattern);
-  code->code.reset(pcre2_compile_16(reinterpret_cast<PCRE2_SPTR16>(translated.data()),
-                                    translated.size(), CompileFlags(options), &error, &errorOffset,
+  std::optional<std::u16string> translated = TranslatePattern(pattern);
+  if (!translated) return nullptr;
+  code->code.reset(pcre2_compile_16(reinterpret_cast<PCRE2_SPTR16>(translated->data()),
+                                    translated->size(), CompileFlags(options), &error, &errorOffset,
                                     context.get()));
   if (!code->code) return nullptr;
   // Without the compiled matcher the interpreter runs the same pattern, only slower.
