@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace zerulin {
 namespace {
@@ -71,15 +72,31 @@ class Translator {
   explicit Translator(std::u16string_view pattern)
       : pattern_(pattern), groupCount_(CountGroups(pattern)) {}
 
-  std::optional<std::u16string> Run() {
+  std::optional<Pcre2Pattern> Run() {
+    groups_.emplace_back();
     while (at_ < pattern_.size()) {
       if (!Item()) return std::nullopt;
     }
-    if (depth_ != 0) return std::nullopt;  // a group left open
-    return std::move(out_);
+    if (groups_.size() != 1) return std::nullopt;  // a group left open
+    EndAtom();
+    EndGroup();
+    return Pcre2Pattern{.text = std::move(out_), .jitSafe = jitSafe_};
   }
 
  private:
+  // What is known of the group being read; the whole pattern is the outermost one.
+  struct Group {
+    bool lookahead = false;
+    int alternatives = 1;
+    bool someAlternativeMayBeEmpty = false;
+    bool alternativeMayBeEmpty = true;  // the one being read, so far
+  };
+
+  struct Braced {
+    size_t length = 0;
+    bool minimumZero = false;
+  };
+
   // One character or set inside a class.
   struct ClassAtom {
     char32_t c = 0;
@@ -91,6 +108,30 @@ class Translator {
   }
   bool Has(size_t ahead) const { return at_ + ahead < pattern_.size(); }
 
+  // An atom was read that a quantifier may follow.
+  void Atom(bool mayBeEmpty) { lastAtomMayBeEmpty_ = mayBeEmpty; }
+
+  // The atom just read, quantified or not, joins its alternative; no quantifier may follow.
+  void EndAtom() {
+    if (lastAtomMayBeEmpty_) groups_.back().alternativeMayBeEmpty &= *lastAtomMayBeEmpty_;
+    lastAtomMayBeEmpty_.reset();
+  }
+
+  void EndAlternative() {
+    Group& group = groups_.back();
+    group.someAlternativeMayBeEmpty |= group.alternativeMayBeEmpty;
+    group.alternativeMayBeEmpty = true;
+  }
+
+  // Closes the innermost group; returns whether it may match nothing.
+  bool EndGroup() {
+    EndAlternative();
+    Group group = groups_.back();
+    groups_.pop_back();
+    if (group.alternatives > 1 && group.someAlternativeMayBeEmpty) jitSafe_ = false;
+    return group.lookahead || group.someAlternativeMayBeEmpty;
+  }
+
   bool Item() {
     char16_t c = pattern_[at_];
     switch (c) {
@@ -98,31 +139,32 @@ class Translator {
       case u'+':
       case u'?':
         ++at_;
-        return Quantifier(std::u16string(1, c));
+        return Quantifier(std::u16string(1, c), c != u'+');
       case u'{':
-        if (std::optional<size_t> length = BracedLength()) {
-          std::u16string text(pattern_.substr(at_, *length));
-          at_ += *length;
-          return Quantifier(text);
+        if (std::optional<Braced> braced = ReadBraced()) {
+          std::u16string text(pattern_.substr(at_, braced->length));
+          at_ += braced->length;
+          return Quantifier(text, braced->minimumZero);
         }
         break;  // a literal "{"
       default:
         break;
     }
-    quantifiable_ = false;
+    EndAtom();
     switch (c) {
       case u'|':
         ++at_;
+        EndAlternative();
+        ++groups_.back().alternatives;
         out_ += u'|';
         return true;
       case u'(':
         return OpenGroup();
       case u')':
-        if (depth_ == 0) return false;
-        --depth_;
+        if (groups_.size() == 1) return false;
         ++at_;
         out_ += u')';
-        quantifiable_ = true;
+        Atom(EndGroup());
         return true;
       case u'^':
       case u'$':
@@ -132,7 +174,7 @@ class Translator {
       case u'.':
         ++at_;
         out_ += u'.';
-        quantifiable_ = true;
+        Atom(false);
         return true;
       case u'[':
         return Class();
@@ -141,27 +183,28 @@ class Translator {
       default:
         ++at_;
         AppendLiteral(c, false, &out_);
-        quantifiable_ = true;
+        Atom(false);
         return true;
     }
   }
 
   // Applies a quantifier to the atom before it. There must be one, and not already quantified:
   // ECMAScript has no a++, a*+ or a{2}+ (PCRE2's possessive forms).
-  bool Quantifier(const std::u16string& text) {
-    if (!quantifiable_) return false;
+  bool Quantifier(const std::u16string& text, bool minimumZero) {
+    if (!lastAtomMayBeEmpty_) return false;
+    if (minimumZero) lastAtomMayBeEmpty_ = true;
     out_ += text;
     if (Peek() == u'?') {  // lazy
       ++at_;
       out_ += u'?';
     }
-    quantifiable_ = false;
+    EndAtom();
     return true;
   }
 
-  // The length of {n}, {n,} or {n,m} at `at_`. Anything else from "{" on is literal text, as the
+  // {n}, {n,} or {n,m} at `at_`. Anything else from "{" on is literal text, as the
   // web-compatible grammar has it (a{, a{,5}, {x}).
-  std::optional<size_t> BracedLength() const {
+  std::optional<Braced> ReadBraced() const {
     size_t end = 1;
     auto digits = [&] {
       size_t begin = end;
@@ -169,27 +212,31 @@ class Translator {
       return end > begin;
     };
     if (!digits()) return std::nullopt;
+    bool minimumZero =
+        pattern_.substr(at_ + 1, end - 1).find_first_not_of(u'0') == std::u16string_view::npos;
     if (Peek(end) == u',') {
       ++end;
       digits();
     }
     if (Peek(end) != u'}') return std::nullopt;
-    return end + 1;
+    return Braced{.length = end + 1, .minimumZero = minimumZero};
   }
 
   bool OpenGroup() {
     ++at_;
+    Group group;
     if (Peek() == u'?') {
       // Only (?: (?= and (?!; the other kinds after "(?" are PCRE2's own.
       char16_t kind = Peek(1);
       if (kind != u':' && kind != u'=' && kind != u'!') return false;
+      group.lookahead = kind != u':';
       out_ += u"(?";
       out_ += kind;
       at_ += 2;
     } else {
       out_ += u'(';
     }
-    ++depth_;
+    groups_.push_back(group);
     return true;
   }
 
@@ -227,7 +274,7 @@ class Translator {
     }
     ++at_;
     out_ += u']';
-    quantifiable_ = true;
+    Atom(false);
     return true;
   }
 
@@ -267,12 +314,12 @@ class Translator {
       ++at_;
       out_ += u'\\';
       out_ += e;
-      quantifiable_ = IsSetEscape(e);  // a word boundary takes no quantifier
+      if (IsSetEscape(e)) Atom(false);  // a word boundary takes no quantifier
       return true;
     }
     if (e >= u'1' && e <= u'9' && Backreference()) return true;
     AppendLiteral(CharacterEscape(false), false, &out_);
-    quantifiable_ = true;
+    Atom(false);
     return true;
   }
 
@@ -289,7 +336,8 @@ class Translator {
     out_ += u"\\g{";
     for (char digit : std::to_string(number)) out_ += static_cast<char16_t>(digit);
     out_ += u'}';
-    quantifiable_ = true;
+    Atom(true);
+    jitSafe_ = false;
     return true;
   }
 
@@ -358,13 +406,15 @@ class Translator {
   uint32_t groupCount_;
   size_t at_ = 0;
   std::u16string out_;
-  int depth_ = 0;              // groups open
-  bool quantifiable_ = false;  // whether an atom was just read that a quantifier may follow
+  bool jitSafe_ = true;
+  std::vector<Group> groups_;
+  // Whether the atom just read may match nothing; absent when no quantifier may follow.
+  std::optional<bool> lastAtomMayBeEmpty_;
 };
 
 }  // namespace
 
-std::optional<std::u16string> TranslatePattern(std::u16string_view pattern) {
+std::optional<Pcre2Pattern> TranslatePattern(std::u16string_view pattern) {
   return Translator(pattern).Run();
 }
 

@@ -16,6 +16,8 @@ constexpr uint32_t kMatchLimit = 10'000'000;
 // The compiled matcher's stack grows up to this size; exhausting it fails the search.
 constexpr size_t kJitStackStart = 32 * 1024;
 constexpr size_t kJitStackMax = 8 * 1024 * 1024;
+// The interpreter keeps its backtracking frames on the heap, up to this many kibibytes.
+constexpr uint32_t kHeapLimitKib = 64 * 1024;
 
 struct Free {
   void operator()(pcre2_code_16* p) const { pcre2_code_free_16(p); }
@@ -47,6 +49,7 @@ uint32_t Offset(PCRE2_SIZE offset) {
 
 struct CompiledPattern::Code {
   Owned<pcre2_code_16> code;
+  bool jit = false;  // whether the compiled matcher runs the searches
 };
 
 CompiledPattern::CompiledPattern(std::unique_ptr<Code> code, MatchOptions options)
@@ -55,7 +58,7 @@ CompiledPattern::CompiledPattern(std::unique_ptr<Code> code, MatchOptions option
 CompiledPattern::~CompiledPattern() = default;
 
 std::unique_ptr<CompiledPattern> CompiledPattern::Compile(std::u16string_view pattern,
-                                                          MatchOptions options) {
+                                                          MatchOptions options, Matcher matcher) {
   Owned<pcre2_compile_context_16> context(pcre2_compile_context_create_16(nullptr));
   if (!context) return nullptr;
   // Only a line feed ends a line: "." takes a carriage return, "$" stops before "\n" alone.
@@ -63,14 +66,18 @@ std::unique_ptr<CompiledPattern> CompiledPattern::Compile(std::u16string_view pa
   int error = 0;
   PCRE2_SIZE errorOffset = 0;
   auto code = std::make_unique<Code>();
-  std::optional<std::u16string> translated = TranslatePattern(pattern);
+  std::optional<Pcre2Pattern> translated = TranslatePattern(pattern);
   if (!translated) return nullptr;
-  code->code.reset(pcre2_compile_16(reinterpret_cast<PCRE2_SPTR16>(translated->data()),
-                                    translated->size(), CompileFlags(options), &error, &errorOffset,
-                                    context.get()));
+  code->code.reset(pcre2_compile_16(reinterpret_cast<PCRE2_SPTR16>(translated->text.data()),
+                                    translated->text.size(), CompileFlags(options), &error,
+                                    &errorOffset, context.get()));
   if (!code->code) return nullptr;
-  // Without the compiled matcher the interpreter runs the same pattern, only slower.
-  pcre2_jit_compile_16(code->code.get(), PCRE2_JIT_COMPLETE);
+  // The compiled matcher of PCRE2 10.42 misses matches in some patterns (Pcre2Pattern::jitSafe).
+  // Checking each of its answers against the interpreter would run every search twice; those
+  // patterns are rare on a page, so the interpreter alone runs them. When the compiler fails
+  // (no executable memory, say) the interpreter runs the pattern too, only slower.
+  code->jit = matcher == Matcher::kFastest && translated->jitSafe &&
+              pcre2_jit_compile_16(code->code.get(), PCRE2_JIT_COMPLETE) == 0;
   return std::unique_ptr<CompiledPattern>(new CompiledPattern(std::move(code), options));
 }
 
@@ -86,10 +93,15 @@ std::optional<MatchList> CompiledPattern::FindAll(std::u16string_view subject,
   pcre2_code_16* code = code_->code.get();
   Owned<pcre2_match_data_16> data(pcre2_match_data_create_from_pattern_16(code, nullptr));
   Owned<pcre2_match_context_16> context(pcre2_match_context_create_16(nullptr));
-  Owned<pcre2_jit_stack_16> stack(pcre2_jit_stack_create_16(kJitStackStart, kJitStackMax, nullptr));
-  if (!data || !context || !stack) return std::nullopt;
+  if (!data || !context) return std::nullopt;
   pcre2_set_match_limit_16(context.get(), kMatchLimit);
-  pcre2_jit_stack_assign_16(context.get(), nullptr, stack.get());
+  pcre2_set_heap_limit_16(context.get(), kHeapLimitKib);
+  Owned<pcre2_jit_stack_16> stack;
+  if (code_->jit) {
+    stack.reset(pcre2_jit_stack_create_16(kJitStackStart, kJitStackMax, nullptr));
+    if (!stack) return std::nullopt;
+    pcre2_jit_stack_assign_16(context.get(), nullptr, stack.get());
+  }
 
   MatchList list(GroupCount());
   const auto* units = reinterpret_cast<PCRE2_SPTR16>(subject.data());

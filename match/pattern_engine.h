@@ -40,11 +40,17 @@ class MatchList {
   std::vector<uint32_t> offsets_;  // begin and end of every group of every match, in order
 };
 
+// Which of PCRE2's matchers runs the searches.
+enum class Matcher {
+  kFastest,      // the compiled one, except where it is known to answer wrongly
+  kInterpreter,  // the interpreter always, to check the other against
+};
+
 class CompiledPattern {
  public:
   // The compiled pattern; null when it is not a valid pattern of the dialect.
-  static std::unique_ptr<CompiledPattern> Compile(std::u16string_view pattern,
-                                                  MatchOptions options);
+  static std::unique_ptr<CompiledPattern> Compile(std::u16string_view pattern, MatchOptions options,
+                                                  Matcher matcher = Matcher::kFastest);
   ~CompiledPattern();
 
   // Every match in `subject` (only the first without `global`); after an empty match the next

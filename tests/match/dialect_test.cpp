@@ -96,7 +96,50 @@ TEST(TranslatePatternTest, Table) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(TranslatePattern(c.pattern), c.want);
+    std::optional<Pcre2Pattern> got = TranslatePattern(c.pattern);
+    ASSERT_EQ(got.has_value(), c.want.has_value());
+    if (got) EXPECT_EQ(got->text, *c.want);
+  }
+}
+
+TEST(TranslatePatternTest, JitSafety) {
+  struct Case {
+    std::u16string pattern;
+    bool jitSafe;
+  };
+  const Case cases[] = {
+      {u"<td>(.*?)</td>[\\s|\\S]*?\">(.*?)</td>", true},
+      {u"a|b", true},
+      {u"(a|b)*c", true},
+      {u"(?:a?)b*a", true},  // no alternation
+      {u"(a|bc?)", true},
+      {u"(a|b{0,2}c)", true},
+      {u"(?=a|b)c", true},
+      {u"a\\|[|]", true},  // no alternation either
+      {u"(a)\\2", true},   // octal, not a backreference
+      // An alternative that may match nothing.
+      {u"(a|)b*a", false},
+      {u"(|a)b", false},
+      {u"a|", false},
+      {u"(a||b)", false},
+      {u"(?:a|)b*a", false},
+      {u"(a|b?)", false},
+      {u"(a|b{0})", false},
+      {u"(a|(?:))x*a", false},
+      {u"(a|(b|))", false},
+      {u"(a|(?=x))", false},
+      {u"(a|^)", false},
+      {u"x(a|\\b)", false},
+      // A backreference.
+      {u"(a)|\\1+", false},
+      {u"(a)\\1", false},
+      {u"\\1+?()", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.pattern.begin(), c.pattern.end()));
+    std::optional<Pcre2Pattern> got = TranslatePattern(c.pattern);
+    ASSERT_TRUE(got.has_value());
+    EXPECT_EQ(got->jitSafe, c.jitSafe);
   }
 }
 
