@@ -3,6 +3,7 @@
 #define PCRE2_CODE_UNIT_WIDTH 16
 #include <pcre2.h>
 
+#include <algorithm>
 #include <string>
 
 #include "match/dialect.h"
@@ -10,9 +11,16 @@
 namespace zerulin {
 namespace {
 
-// One search may take this many steps of the engine: far more than a table row of a real page
-// needs, little enough that a pattern stuck in backtracking gives up within a moment.
-constexpr uint32_t kMatchLimit = 10'000'000;
+// A run's work is bounded in steps of the engine, never in time, so a page gets the same answer
+// on an idle machine as on a busy one. PCRE2 limits the steps a search takes at each position
+// of the subject it tries, counting afresh at the next, and reports no count. The positions
+// that the searches of one run try never overlap (each starts past the last match's start), so
+// a per-position limit that shares out one budget bounds the whole run:
+//   limit = min(kPositionSteps, kStepsPerPosition + kRunSteps / positions)
+// A table row takes about a hundred steps where it matches; kRunSteps is a few seconds' work.
+constexpr uint64_t kPositionSteps = 10'000'000;
+constexpr uint64_t kStepsPerPosition = 1'000;
+constexpr uint64_t kRunSteps = 2'000'000'000;
 // The compiled matcher's stack grows up to this size; exhausting it fails the search.
 constexpr size_t kJitStackStart = 32 * 1024;
 constexpr size_t kJitStackMax = 8 * 1024 * 1024;
@@ -39,6 +47,13 @@ uint32_t CompileFlags(MatchOptions options) {
   // ECMAScript's multiline "^" also matches after a line feed that ends the subject.
   if (options.multiline) flags |= PCRE2_MULTILINE | PCRE2_ALT_CIRCUMFLEX;
   return flags;
+}
+
+// The match limit at each position of a run over `units` code units. There are units + 1
+// positions, so the run takes at most kRunSteps + kStepsPerPosition * (units + 1) steps.
+uint32_t PositionLimit(size_t units) {
+  uint64_t positions = static_cast<uint64_t>(units) + 1;
+  return static_cast<uint32_t>(std::min(kPositionSteps, kStepsPerPosition + kRunSteps / positions));
 }
 
 uint32_t Offset(PCRE2_SIZE offset) {
@@ -87,14 +102,12 @@ int CompiledPattern::GroupCount() const {
   return static_cast<int>(groups);
 }
 
-std::optional<MatchList> CompiledPattern::FindAll(std::u16string_view subject,
-                                                  std::chrono::milliseconds budget) const {
-  auto deadline = std::chrono::steady_clock::now() + budget;
+std::optional<MatchList> CompiledPattern::FindAll(std::u16string_view subject) const {
   pcre2_code_16* code = code_->code.get();
   Owned<pcre2_match_data_16> data(pcre2_match_data_create_from_pattern_16(code, nullptr));
   Owned<pcre2_match_context_16> context(pcre2_match_context_create_16(nullptr));
   if (!data || !context) return std::nullopt;
-  pcre2_set_match_limit_16(context.get(), kMatchLimit);
+  pcre2_set_match_limit_16(context.get(), PositionLimit(subject.size()));
   pcre2_set_heap_limit_16(context.get(), kHeapLimitKib);
   Owned<pcre2_jit_stack_16> stack;
   if (code_->jit) {
@@ -117,8 +130,6 @@ std::optional<MatchList> CompiledPattern::FindAll(std::u16string_view subject,
     }
     ++list.count_;
     if (!options_.global) break;
-    // The clock is read every 64 matches only; that costs nothing next to the searches.
-    if (list.count_ % 64 == 0 && std::chrono::steady_clock::now() > deadline) return std::nullopt;
     // ECMAScript's rule: an empty match moves the next search one unit on, never retrying
     // at the same place for a longer match.
     start = ovector[1] > ovector[0] ? ovector[1] : ovector[1] + 1;

@@ -141,13 +141,25 @@ TEST(CompiledPatternTest, GivesUpInsteadOfRunningOn) {
   // The interpreter keeps the same group's frames on the heap, and runs out of that.
   auto deepInterpreted = CompiledPattern::Compile(u"(?:(a)|b)+$", {}, Matcher::kInterpreter);
   EXPECT_FALSE(deepInterpreted->FindAll(std::u16string(1000000, u'a')).has_value());
-  // Many searches together run past the budget; a single one is never cut short.
-  auto letter = CompiledPattern::Compile(u"a", {.global = true});
-  EXPECT_FALSE(letter->FindAll(std::u16string(1000, u'a'), std::chrono::milliseconds(0)));
-  auto first = CompiledPattern::Compile(u"a", {.global = false});
-  auto list = first->FindAll(std::u16string(1000, u'a'), std::chrono::milliseconds(0));
-  ASSERT_TRUE(list.has_value());
-  EXPECT_EQ(list->Count(), 1);
+}
+
+TEST(CompiledPatternTest, StepBudgetCoversTheWholeRun) {
+  // Each block costs about 2^17 steps where its a's begin, and then finds its X. A few blocks
+  // fit the budget of a run; thousands of them would take seconds in all, although no single
+  // search comes near the limit of one, and fail at the first block whatever the machine's load.
+  const std::u16string block = std::u16string(16, u'a') + u"X";
+  std::u16string few;
+  std::u16string many;
+  for (int k = 0; k < 3; ++k) few += block;
+  for (int k = 0; k < 2000; ++k) many += block;
+  for (Matcher matcher : {Matcher::kFastest, Matcher::kInterpreter}) {
+    SCOPED_TRACE(matcher == Matcher::kFastest ? "fastest" : "interpreter");
+    auto pattern = CompiledPattern::Compile(u"(?:a|a)*c|X", {.global = true}, matcher);
+    std::optional<MatchList> list = pattern->FindAll(few);
+    ASSERT_TRUE(list.has_value());
+    EXPECT_EQ(list->Count(), 3);
+    EXPECT_FALSE(pattern->FindAll(many).has_value());
+  }
 }
 
 }  // namespace
