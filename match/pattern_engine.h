@@ -2,7 +2,6 @@
 // dialect of the original engine, with limits that make a runaway match fail instead of hang.
 #pragma once
 
-#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -40,22 +39,24 @@ class MatchList {
   std::vector<uint32_t> offsets_;  // begin and end of every group of every match, in order
 };
 
+// Which of PCRE2's matchers runs the searches.
+enum class Matcher {
+  kFastest,      // the compiled one, except where it is known to answer wrongly
+  kInterpreter,  // the interpreter always, to check the other against
+};
+
 class CompiledPattern {
  public:
   // The compiled pattern; null when it is not a valid pattern of the dialect.
-  static std::unique_ptr<CompiledPattern> Compile(std::u16string_view pattern,
-                                                  MatchOptions options);
+  static std::unique_ptr<CompiledPattern> Compile(std::u16string_view pattern, MatchOptions options,
+                                                  Matcher matcher = Matcher::kFastest);
   ~CompiledPattern();
 
   // Every match in `subject` (only the first without `global`); after an empty match the next
-  // search starts one unit further on. Absent when the engine gives up on one search (match
-  // limit, stack) or when all searches together take longer than `budget`.
-  std::optional<MatchList> FindAll(std::u16string_view subject,
-                                   std::chrono::milliseconds budget = kSearchBudget) const;
-
-  // Each search is bounded by a step limit, but a page built to need nearly that much for
-  // every one of its many matches would still hold a query for minutes: this bounds them all.
-  static constexpr std::chrono::milliseconds kSearchBudget{5000};
+  // search starts one unit further on. Absent when the engine gives up: a position of the
+  // subject takes more steps than its share of the run's budget, or backtracking outgrows its
+  // memory. Both bounds depend on the pattern and subject alone, never on the time taken.
+  std::optional<MatchList> FindAll(std::u16string_view subject) const;
 
   int GroupCount() const;
 

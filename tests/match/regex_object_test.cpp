@@ -45,6 +45,11 @@ TEST(RegexObjectTest, DialectAndOptions) {
       {"class of all", "a[\\s|\\S]b", "a\nb a|b", {}, {}, {}, true, {"a\nb", "a|b"}},
       {"multiline by default", "^\\w", "a\nb", {}, {}, {}, true, {"a", "b"}},
       {"not multiline", "^\\w", "a\nb", {}, false, {}, true, {"a"}},
+      // "^" also after a line feed that ends the subject, as "$" before one.
+      {"caret after the last line feed", "^", "a\n", {}, {}, {}, true, {"", ""}},
+      {"caret after a lone line feed", "^", "\n", {}, {}, {}, true, {"", ""}},
+      {"dollar before the last line feed", "$", "a\n", {}, {}, {}, true, {"", ""}},
+      {"caret without multiline", "^", "a\n", {}, false, {}, true, {""}},
       {"dollar at the very end only", "a$", "a\n", {}, false, {}, true, {}},
       {"dollar before a line feed", "a$", "a\nba", {}, true, {}, true, {"a", "a"}},
       {"\\u escape", "\\u4E2D.", "x\xD6\xD0y", {}, {}, {}, true, {"\xD6\xD0y"}},
@@ -63,6 +68,24 @@ TEST(RegexObjectTest, DialectAndOptions) {
       {"empty then longer", "(?=b)|b", "b", {}, {}, {}, true, {""}},
       {"empty subject", "^", "", {}, {}, {}, true, {""}},
       {"double-byte literal", "\xD6\xD0", "a\xD6\xD0", {}, {}, {}, true, {"\xD6\xD0"}},
+      // ECMAScript's readings where PCRE2 has syntax of its own.
+      {"[==] is the class of =", "[==]", "a=b", {}, {}, {}, true, {"="}},
+      {"[..] is the class of .", "a[..]", "ab a.", {}, {}, {}, true, {"a."}},
+      {"[:a:] is a class", "[:a:]+", "b:a:b", {}, {}, {}, true, {":a:"}},
+      {"[[:alpha:]] is a class then ]", "[[:alpha:]]", "a] l]", {}, {}, {}, true, {"a]", "l]"}},
+      {"set at the start of a range", "[\\d-z]+", "a5-z9b", {}, {}, {}, true, {"5-z9"}},
+      {"\\c1 is a backslash and c1", "\\c1", "\\c1 \x11", {}, {}, {}, true, {"\\c1"}},
+      {"control letter", "a\\cJb", "a\nb", {}, {}, {}, true, {"a\nb"}},
+      {"octal beyond the groups", "(a)\\101", "aA", {}, {}, {}, true, {"aA"}},
+      {"brace as text", "a{,2}", "aa a{,2}", {}, {}, {}, true, {"a{,2}"}},
+      // The dialect has none of PCRE2's own syntax.
+      {"atomic group", "(?>a)", "a", {}, {}, {}, false, {}},
+      {"possessive", "a++", "a", {}, {}, {}, false, {}},
+      {"named group", "(?<n>a)", "a", {}, {}, {}, false, {}},
+      {"lookbehind", "(?<=a)b", "ab", {}, {}, {}, false, {}},
+      {"inline option", "(?i)a", "A", {}, {}, {}, false, {}},
+      {"verb", "a(*FAIL)|b", "ab", {}, {}, {}, false, {}},
+      {"comment", "a(?#x)", "a", {}, {}, {}, false, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

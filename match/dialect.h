@@ -1,0 +1,26 @@
+// The pattern dialect of the original engine (VBScript's, which follows ECMAScript with its
+// web-compatible extensions) written in PCRE2's syntax.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace zerulin {
+
+struct Pcre2Pattern {
+  std::u16string text;
+  // False when the pattern has an alternative that may match nothing or a backreference.
+  // PCRE2 10.42's compiled matcher misses matches there that its interpreter finds, as in
+  // (a|)b*a over "a" and (a)|\1+ over "b"; such patterns are left to the interpreter.
+  bool jitSafe = true;
+};
+
+// `pattern` with its ECMAScript meaning in PCRE2's syntax; absent when the dialect refuses it,
+// as it does PCRE2's own syntax: (?>...), (?<name>...), (?<=...), (?i), (*VERB), a++.
+// Some errors (an out-of-order {2,1}) are left for PCRE2 to refuse.
+//   TranslatePattern(u"[\\d-z]")->text == u"[\\d\\-z]"  (digits, '-' and 'z')
+//   TranslatePattern(u"\\c1")->text == u"\\\\c1"        (a backslash, then "c1")
+std::optional<Pcre2Pattern> TranslatePattern(std::u16string_view pattern);
+
+}  // namespace zerulin
