@@ -1,16 +1,11 @@
 // FillRoleTable: the role rows of a result page, written into a view.
 #pragma once
 
+#include "app/role_pattern.h"
 #include "app/role_view.h"
 #include "text/text.h"
 
 namespace zerulin {
-
-// The six-group row pattern: nickname, region (after a quoted attribute), level, rank tier and
-// two more cells of one table row.
-inline constexpr char kRolePattern[] =
-    R"re(<td>(.*?)</td>[\s|\S]*?">(.*?)</td>[\s|\S]*?<td>(.*?)</td>[\s|\S]*?<td>(.*?)</td>)re"
-    R"re([\s|\S]*?<td>(.*?)</td>[\s|\S]*?<td>(.*?)</td>)re";
 
 // "正则创建失败，请检查正则表达式语句是否有误！" in code page 936.
 inline constexpr char kPatternFailedMessage[] =

@@ -12,15 +12,12 @@
 #include <string>
 #include <vector>
 
+#include "app/role_pattern.h"
 #include "match/codepage.h"
 #include "match/regex_object.h"
 
 namespace zerulin {
 namespace {
-
-const Text kRowPattern =
-    R"(<td>(.*?)</td>[\s|\S]*?">(.*?)</td>[\s|\S]*?<td>(.*?)</td>[\s|\S]*?<td>(.*?)</td>)"
-    R"([\s|\S]*?<td>(.*?)</td>[\s|\S]*?<td>(.*?)</td>)";
 
 using Row = std::array<Text, 4>;
 
@@ -28,7 +25,7 @@ std::vector<Row> RunPipeline(const Bytes& page) {
   Text text = Utf8ToGbk(page);
   RegexObject regex;
   std::vector<Row> rows;
-  if (!regex.Create(kRowPattern, text, false, false, true, true)) return rows;
+  if (!regex.Create(kRolePattern, text, false, false, true, true)) return rows;
   int count = regex.MatchCount();
   rows.reserve(static_cast<size_t>(count));
   for (int i = 1; i <= count; ++i) {

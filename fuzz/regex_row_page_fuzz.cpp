@@ -4,22 +4,15 @@
 #include <cstdint>
 #include <string_view>
 
+#include "app/role_pattern.h"
 #include "fuzz/fuzz_input.h"
 #include "match/regex_object.h"
-
-namespace {
-
-const zerulin::Text kRowPattern =
-    R"(<td>(.*?)</td>[\s|\S]*?">(.*?)</td>[\s|\S]*?<td>(.*?)</td>[\s|\S]*?<td>(.*?)</td>)"
-    R"([\s|\S]*?<td>(.*?)</td>[\s|\S]*?<td>(.*?)</td>)";
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace zerulin;
   Text page(std::string_view(reinterpret_cast<const char*>(data), size));
   RegexObject regex;
-  if (!regex.Create(kRowPattern, page, false, false, true, true)) {
+  if (!regex.Create(kRolePattern, page, false, false, true, true)) {
     fuzz::ExpectSame("MatchCount after a failed Create", regex.MatchCount(), 0);
     return 0;
   }

@@ -1,17 +1,16 @@
 #include "http/text_between.h"
 
 #include "text/find.h"
+#include "text/quote_marker.h"
 #include "text/replace.h"
 #include "text/spaces.h"
 
 namespace zerulin {
 namespace {
 
-// "#引号" in code page 936: lets a caller write a double quote inside a marker.
-constexpr char kQuoteToken[] = "#\xD2\xFD\xBA\xC5";
-
+// Inside a marker the quote marker stands for a double quote.
 Text WithQuotes(const Text& marker) {
-  return ReplaceSubtext(marker, kQuoteToken, Text("\""), {}, {}, /*caseSensitive=*/true);
+  return ReplaceSubtext(marker, kQuoteMarker, Text("\""), {}, {}, /*caseSensitive=*/true);
 }
 
 }  // namespace

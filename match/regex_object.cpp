@@ -6,15 +6,10 @@
 #include "match/code_units.h"
 #include "match/pattern_engine.h"
 #include "text/find.h"
+#include "text/quote_marker.h"
 #include "text/replace.h"
 
 namespace zerulin {
-namespace {
-
-// The quote marker "#引号" in code page 936.
-constexpr std::string_view kQuoteMarker = "#\xD2\xFD\xBA\xC5";
-
-}  // namespace
 
 // What one Create leaves behind. Never changed afterwards, so copies share it.
 struct RegexObject::State {

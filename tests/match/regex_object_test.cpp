@@ -6,13 +6,10 @@
 #include <thread>
 #include <vector>
 
+#include "app/role_pattern.h"
+
 namespace zerulin {
 namespace {
-
-// The six-group pattern that reads the rows of a result page.
-const Text kRowPattern =
-    R"(<td>(.*?)</td>[\s|\S]*?">(.*?)</td>[\s|\S]*?<td>(.*?)</td>[\s|\S]*?<td>(.*?)</td>)"
-    R"([\s|\S]*?<td>(.*?)</td>[\s|\S]*?<td>(.*?)</td>)";
 
 std::vector<Text> AllMatchTexts(const RegexObject& regex) {
   std::vector<Text> texts;
@@ -107,7 +104,7 @@ TEST(RegexObjectTest, RowPatternReadsResultRows) {
       "<tr><td></td><td class=\"a\"></td><td></td><td>t</td><td>5</td><td>6</td></tr>\n"
       "</table>";
   RegexObject regex;
-  ASSERT_TRUE(regex.Create(kRowPattern, page, false, false, true, true));
+  ASSERT_TRUE(regex.Create(kRolePattern, page, false, false, true, true));
   ASSERT_EQ(regex.MatchCount(), 3);
   EXPECT_EQ(regex.SubMatchCount(), 6);
   const std::vector<std::vector<Text>> want = {
@@ -201,9 +198,9 @@ TEST(RegexObjectTest, SubMatchCount) {
   RegexObject regex;
   EXPECT_EQ(regex.SubMatchCount(), 0);
   ASSERT_TRUE(
-      regex.Create(kRowPattern, "<td>1</td>\">2</td><td>3</td><td>4</td><td>5</td><td>6</td>"));
+      regex.Create(kRolePattern, "<td>1</td>\">2</td><td>3</td><td>4</td><td>5</td><td>6</td>"));
   EXPECT_EQ(regex.SubMatchCount(), 6);
-  ASSERT_TRUE(regex.Create(kRowPattern, "no rows"));
+  ASSERT_TRUE(regex.Create(kRolePattern, "no rows"));
   EXPECT_EQ(regex.SubMatchCount(), 0);
 }
 
@@ -284,7 +281,7 @@ TEST(RegexObjectTest, QueriesOnSeveralThreadsAtOnce) {
   for (int& count : counts) {
     threads.emplace_back([&page, &count] {
       RegexObject regex;
-      regex.Create(kRowPattern, page, false, false, true, true);
+      regex.Create(kRolePattern, page, false, false, true, true);
       for (int i = 1; i <= regex.MatchCount(); ++i) {
         if (regex.SubMatchText(i, 3) == Text(std::to_string(i - 1))) ++count;
       }
