@@ -1,14 +1,17 @@
 #!/usr/bin/env bash
-# Regenerates BENCHMARKS.md: builds the default preset, runs every benchmark in bench/ in one go
-# and writes, for each figure, its goal, medians, ratio, pass or miss and the command that
-# reproduces it, with the machine and its load. Takes about 5 minutes on 2 cores; not part of
-# the test command or CI (timings on a shared machine are a record, not a gate).
-# Usage: bench/record.sh            RUNS=N sets the repetitions per benchmark (default 7).
+# Regenerates BENCHMARKS.md: builds the benchmark programs, runs every benchmark in bench/ in one
+# go and writes, for each figure, its goal, medians, ratio, pass or miss and the command that
+# reproduces it, with the machine and its load. Takes under a minute on 2 cores once built; not
+# part of the test command or CI (timings on a shared machine are a record, not a gate).
+# Usage: bench/record.sh [BUILD_DIR]   (default build/default; configured as RelWithDebInfo)
+#        RUNS=N sets the repetitions of the page and list benchmarks (default 7); the short
+#        whole-process runs are repeated 3N times.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+build="${1:-build/default}"
 runs="${RUNS:-7}"
-build=build/default
+process_runs=$((3 * runs))
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 
@@ -19,12 +22,18 @@ load() { cut -d' ' -f1-3 /proc/loadavg; }
   echo "cores=$(nproc)"
   echo "memory=$(awk '/MemTotal/ { printf "%.1f GB", $2 / 1048576 }' /proc/meminfo)"
   echo "kernel=$(uname -sr)"
+  echo "qt=$(pkg-config --modversion Qt6Core 2>/dev/null || echo unknown)"
+  echo "python=$(python3 -c 'import sys; print(sys.version.split()[0])')"
   echo "commit=$(git rev-parse --short HEAD)"
-  echo "load_start=$(load)"
+  echo "build=$build"
+  echo "runs=$runs"
+  echo "process_runs=$process_runs"
 } >"$work/machine"
 
-cmake --preset default >/dev/null
-cmake --build --preset default -j2 >/dev/null
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$build" -j2 --target page_pipeline_bench query_process zerulin-demo-service \
+  window_start minimal_window window_bench >/dev/null
+echo "load_start=$(load)" >>"$work/machine"
 echo "built; load $(load)" >&2
 
 # Each benchmark runs to its end even when it misses a goal; its status goes into the record.
@@ -38,12 +47,12 @@ run() {
   echo "$status" >"$work/$name.status"
 }
 
-run text python3 bench/text_growth.py "$build/bench/text_bench" --benchmark_repetitions="$runs"
+run query env REPEAT="$process_runs" python3 bench/query_speed.py "$build"
+run start env REPEAT="$process_runs" python3 bench/window_start.py "$build"
+run lists env REPEAT="$runs" python3 bench/window_lists.py "$build"
 run page env REPEAT="$runs" bench/page_pipeline.sh "$build"
-run window "$build/bench/window_bench" --benchmark_repetitions="$runs" \
-  --benchmark_report_aggregates_only=true --benchmark_format=json
 echo "load_end=$(load)" >>"$work/machine"
 
-python3 bench/record_report.py "$work" "$runs" >"$work/BENCHMARKS.md"
+python3 bench/record_report.py "$work" >"$work/BENCHMARKS.md"
 mv "$work/BENCHMARKS.md" BENCHMARKS.md
 echo "wrote BENCHMARKS.md" >&2

@@ -1,26 +1,53 @@
 #!/usr/bin/env python3
 """Writes BENCHMARKS.md (to standard output) from the outputs bench/record.sh collected in WORK.
 
-Usage: record_report.py WORK RUNS
+Usage: record_report.py WORK
 """
-import json
 import os
 import re
 import sys
 
-# Why a figure may miss its goal on this machine; printed under the table for each miss.
+# Why a figure may miss its goal on this machine, as measured; printed under the table for each
+# miss.
 MISS_CAUSES = {
+    "query_cpu": (
+        "Start-up, not the query: a zerulin-query process that only prints its usage costs "
+        "{startup} of the {whole} (see the output below). Under callgrind three quarters of a "
+        "query process's instructions load and relocate its 39 shared libraries, 30 of which come "
+        "with Debian's libcurl (OpenSSL, GnuTLS, Kerberos, LDAP, SSH, RTMP and their own), and a "
+        "tenth go to libcurl's global set-up, which reads OpenSSL's configuration; the requests, "
+        "the conversions, the pattern and the table take under a tenth. Only http:// is ever "
+        "asked for, so a client without libcurl's dependency tree (or a libcurl built for HTTP "
+        "alone) would remove most of it."),
+    "start": (
+        "About half of the difference is the libraries it loads. The program maps 74 shared "
+        "libraries where the minimal window maps 48; the 26 more all come with libcurl (Qt "
+        "already brings ICU and PCRE2), and symbol relocations go from 10 674 to 19 504. Under "
+        "perf (40 starts of each, offscreen, load about 5.5) the dynamic loader takes 16 ms of "
+        "zerulin's 52 ms of CPU against 7 of 22, the kernel (mapping, page faults) 14 against "
+        "7. Linking libcurl alone into the minimal window, nothing else changed, takes its CPU "
+        "from 19 to 26 ms (1.37x) and its time to the first paint from 43 to 57 ms (1.31x): the "
+        "goal cannot be met while the window program links libcurl and its dependencies at "
+        "start. The rest is the window itself: fontconfig, FreeType and HarfBuzz for the CJK "
+        "faces (about 5 ms), Qt making the controls, the style sheet and the SVG icon (about "
+        "7 ms). The window needs HTTP only once 查询 is clicked."),
     "page_growth": (
         "Likely cause: a fresh process faults in every page of the 12 MB subject and its results "
         "for the first time, and the 12 MB page's subject, match offsets and 400 000 cells "
         "outgrow the per-core L2 cache the 1.2 MB page's working set mostly fits in. Load from "
         "the other builds on this 2-core machine widens it."),
-    "text": (
-        "Likely cause: the 10 MB input and its result outgrow the caches the 1 MB one fits in, "
-        "and load from the other builds on this 2-core machine lands on some repetitions."),
     "fill": (
-        "Likely cause: the window's thread, which takes every row, shares the 2 cores with the "
-        "query thread, the key thread and the other builds on this machine."),
+        "Likely cause: the query thread and the window's thread share the 2 cores with the key "
+        "thread and the other builds on this machine."),
+    "fill_growth": (
+        "The time grows {wall}x, the CPU time of all threads {cpu}x. What the time adds over "
+        "the CPU time is waiting: on 2 cores shared with the other builds, the 10 000-row fill "
+        "({small}) is over before another process gets its turn, the 100 000-row one ({large}) "
+        "waits for theirs. What the CPU time adds over 10x likely comes from the working set: "
+        "the 100 000-row page, its code page 936 subject, the match offsets and 400 000 cells "
+        "(the page pipeline alone peaks at over 70 MB on it, below), then 500 000 strings, are "
+        "read from memory where a tenth of that is served from the caches far more often; the "
+        "page pipeline alone grows about as much."),
 }
 
 
@@ -30,6 +57,8 @@ def read(work, name):
 
 
 def verdict(ok):
+    if ok is None:
+        return "-"
     return "pass" if ok else "**miss**"
 
 
@@ -41,24 +70,70 @@ def number(pattern, text):
 
 
 def main():
-    work, runs = sys.argv[1], sys.argv[2]
+    work = sys.argv[1]
     machine = dict(line.split("=", 1) for line in read(work, "machine").splitlines())
+    build, runs, process_runs = machine["build"], machine["runs"], machine["process_runs"]
     rows, misses = [], []
 
-    def figure(key, what, goal, measured, ratio, ok, command):
+    def figure(key, what, goal, measured, ratio, ok, command, **cause):
         rows.append(f"| {what} | {goal} | {measured} | {ratio} | {verdict(ok)} | `{command}` |")
-        if not ok:
-            misses.append((what, MISS_CAUSES.get(key, "No cause known; see the output below.")))
+        if ok is False:
+            text = MISS_CAUSES.get(key, "No cause known; see the output below.").format(**cause)
+            given = any(text == earlier for _, earlier in misses)
+            misses.append((what, "As for the figure above." if given else text))
 
-    text = read(work, "text.out")
-    text_cmd = f"bench/text_growth.py build/default/bench/text_bench --benchmark_repetitions={runs}"
-    ops = re.findall(r"^(\S+)\s+(ascii|double-byte)\s+([\d.]+)\s+([\d.]+)\s+([\d.]+)$", text, re.M)
-    for op, mix, small, large, ratio in ops:
-        figure("text", f"`{op}`, {mix}: 10 MB / 1 MB", "at most 12x",
-               f"{small} ms / {large} ms", f"{ratio}x", float(ratio) <= 12, text_cmd)
+    query = read(work, "query.out")
+    query_cmd = f"REPEAT={process_runs} bench/query_speed.py {build}"
+    c_wall, c_cpu = number(r"^  C\+\+\s+([\d.]+)ms\s+([\d.]+)ms", query)
+    p_wall, p_cpu = number(r"^  Python\s+([\d.]+)ms\s+([\d.]+)ms", query)
+    s_wall, s_cpu = number(r"^  C\+\+ start-up only\s+([\d.]+)ms\s+([\d.]+)ms", query)
+    what = "`zerulin-query 1000000007` (30 rows), whole process"
+    figure("query_wall", f"{what}: wall time, Python / C++", "at least 6x",
+           f"C++ {c_wall:.1f} ms, Python {p_wall:.1f} ms", f"{p_wall / c_wall:.1f}x",
+           p_wall / c_wall >= 6, query_cmd)
+    figure("query_cpu", f"{what}: CPU (user + sys)", "under 6 ms",
+           f"{c_cpu:.2f} ms (start-up alone {s_cpu:.2f} ms; Python {p_cpu:.1f} ms)", "-",
+           c_cpu < 6, query_cmd, startup=f"{s_cpu:.2f} ms", whole=f"{c_cpu:.2f} ms")
+    if "callgrind" in query:
+        (instructions,) = number(r"callgrind\): ([\d.]+) M", query)
+        (loading,) = number(r"([\d.]+)%  loading", query)
+        figure("query_ir", f"{what}: instructions (callgrind)", "a record",
+               f"{instructions:.1f} M, {loading:.0f}% loading the shared libraries", "-", None,
+               query_cmd)
+    same = "printed by both: yes" in query
+    figure("query_rows", f"{what}: the table C++ and Python print", "identical",
+           "identical" if same else "DIFFERENT", "-", same, query_cmd)
+
+    start = read(work, "start.out")
+    start_cmd = f"REPEAT={process_runs} bench/window_start.py {build}"
+    for platform, label in (("offscreen", "offscreen"), (r"xcb \(Xvfb\)", "Xvfb")):
+        match = re.search(rf"^  {platform}\s+([\d.]+)ms\s+([\d.]+)ms\s+([\d.]+)x", start, re.M)
+        if match:
+            zerulin, minimal, ratio = (float(g) for g in match.groups())
+            figure("start", f"Window start to first paint ({label}): zerulin / minimal Qt window",
+                   "at most 1.2x", f"{zerulin:.1f} ms / {minimal:.1f} ms", f"{ratio:.2f}x",
+                   ratio <= 1.2, start_cmd)
+
+    lists = read(work, "lists.out")
+    lists_cmd = f"REPEAT={runs} bench/window_lists.py {build}"
+    (click,) = number(r"30 rows: median ([\d.]+) ms", lists)
+    figure("click", "Click on 查询 to the painted list, 30 rows (offscreen)",
+           "median under 10 ms", f"{click:.2f} ms", "-", click < 10, lists_cmd)
+    small, small_wait = number(r"^  10 000 rows.*?([\d.]+)ms\s+([\d.]+)ms", lists)
+    large, large_wait = number(r"^  100 000 rows.*?([\d.]+)ms\s+([\d.]+)ms", lists)
+    figure("fill", "100 000 rows from a query thread to the painted list (offscreen)",
+           "under 1 s", f"{large:.0f} ms", "-", large < 1000, lists_cmd)
+    (cpu_growth,) = number(r"\(([\d.]+)x the CPU time", lists)
+    figure("fill_growth", "Rows to the painted list: 100 000 / 10 000 rows", "at most 11x",
+           f"{small:.1f} ms / {large:.0f} ms", f"{large / small:.1f}x (CPU {cpu_growth:.1f}x)",
+           large / small <= 11, lists_cmd, wall=f"{large / small:.1f}", cpu=f"{cpu_growth:.1f}",
+           small=f"{small:.0f} ms", large=f"{large:.0f} ms")
+    wait = max(small_wait, large_wait)
+    figure("fill", "Longest key wait while rows are filled (keys every 5 ms)", "at most 50 ms",
+           f"{wait:.1f} ms", "-", wait <= 50, lists_cmd)
 
     page = read(work, "page.out")
-    page_cmd = f"REPEAT={runs} bench/page_pipeline.sh build/default"
+    page_cmd = f"REPEAT={runs} bench/page_pipeline.sh {build}"
     cells = r"rows.*?([\d.]+)ms\s+([\d.]+)ms\s+([\d.]+)x"
     c_small, p_small, r_small = number(r"10 000 " + cells, page)
     c_large, p_large, r_large = number(r"100 000 " + cells, page)
@@ -79,32 +154,23 @@ def main():
     figure("page_rows", "Page pipeline, rows and cell digest of C++ and Python", "identical",
            "identical" if same else "DIFFERENT", "-", same, page_cmd)
 
-    window = {b["run_name"]: b for b in json.loads(read(work, "window.out"))["benchmarks"]
-              if b.get("aggregate_name") == "median"}
-    window_cmd = (f"build/default/bench/window_bench --benchmark_repetitions={runs} "
-                  "--benchmark_report_aggregates_only=true")
-    query = next(b for name, b in window.items() if name.startswith("BM_QueryClick"))
-    fill = next(b for name, b in window.items() if name.startswith("BM_FillTenThousand"))
-    figure("query", "30-row query, click on 查询 to filled list (offscreen)",
-           "median under 20 ms", f"{query['real_time']:.1f} ms", "-", query["real_time"] < 20,
-           window_cmd)
-    figure("fill", "10 000 rows filled from a query thread, keys every 5 ms", "under 1 s",
-           f"{fill['real_time']:.0f} ms (longest key wait {fill['longest_key_wait_ms']:.1f} ms)",
-           "-", fill["real_time"] < 1000, window_cmd)
-
     print("# Benchmarks\n")
-    print("Generated by `bench/record.sh` (builds the default preset, runs every benchmark below "
-          "in one go and writes this file). Each C++/Python ratio comes from the two sides "
-          "measured side by side in the same run.\n")
+    print("Generated by `bench/record.sh` (builds the benchmark programs, runs every benchmark "
+          "below in one go and writes this file). What a user waits for: a `zerulin-query` "
+          "process, the window's start, a click on 查询 and large result pages until the list "
+          "has painted them, and the page pipeline. Every ratio comes from the two sides run in "
+          "turns (or, in the list benchmark, in random order) in the same run.\n")
     print("## Machine\n")
-    print(f"- Date: {machine['date']}, commit {machine['commit']}")
+    print(f"- Date: {machine['date']}, commit {machine['commit']}, built in `{build}` "
+          f"(RelWithDebInfo); Qt {machine['qt']}, Python {machine['python']}")
     print(f"- CPU: {machine['cpu']}, {machine['cores']} cores; memory {machine['memory']}")
     print(f"- Kernel: {machine['kernel']}")
-    print(f"- Load average (1, 5, 15 min) at the start: {machine['load_start']}, "
-          f"at the end: {machine['load_end']}. The machine is a virtual machine on a shared "
-          "host: whatever else runs there, builds and tests or other machines, lands on some "
-          "figures.")
-    print(f"- Repetitions: {runs} per benchmark; every figure is the median of them.\n")
+    print(f"- Load average (1, 5, 15 min) after the build: {machine['load_start']}, at the end: "
+          f"{machine['load_end']}. The machine is a virtual machine on a shared host: whatever "
+          "else runs there, builds and tests or other machines, lands on some figures.")
+    print(f"- Repetitions: {process_runs} runs of each whole process, {runs} of each page and "
+          "list benchmark; every figure is the median of them (the longest key wait is the "
+          "longest of all).\n")
     print("## Figures\n")
     print("| Figure | Goal | Median(s) | Ratio | Result | Command |")
     print("|---|---|---|---|---|---|")
@@ -116,20 +182,16 @@ def main():
             print(f"- {what}: {cause}")
         print()
     print("## Output of each benchmark\n")
-    for name, title in (("text", "Text operations"), ("page", "Page pipeline"),
-                        ("window", "Window")):
+    for name, title in (("query", "zerulin-query against the Python script"),
+                        ("start", "Window start"), ("lists", "Window list"),
+                        ("page", "Page pipeline")):
         status = read(work, f"{name}.status").strip()
         print(f"### {title} (load at its start {read(work, f'{name}.load').strip()}, "
               f"exit status {status})\n")
-        body = read(work, f"{name}.out")
-        if name == "window":
-            body = "\n".join(
-                f"{b['run_name']}: median {b['real_time']:.2f} ms"
-                + "".join(f", {k} {b[k]:g}" for k in ("longest_key_wait_ms", "keys_posted",
-                                                      "keys_handled") if k in b)
-                for b in window.values())
         print("```")
-        print(body.rstrip())
+        print(read(work, f"{name}.out").rstrip())
+        if status != "0":
+            print(read(work, f"{name}.err").rstrip())
         print("```\n")
 
 

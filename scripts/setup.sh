@@ -13,6 +13,7 @@ packages=(
   fonts-wqy-zenhei
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev libssl-dev curl python3 time
+  valgrind
   # the Debian package and its check
   dpkg-dev lintian file
   # real-window checks and screenshots
