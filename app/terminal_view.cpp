@@ -1,16 +1,44 @@
 #include "app/terminal_view.h"
 
-#include <unicode/uchar.h>
-#include <unicode/utf8.h>
-
 #include <algorithm>
+#include <span>
 
+#include "app/utf8.h"
 #include "match/codepage.h"
 
 namespace zerulin {
 namespace {
 
 constexpr int kColumnCount = 5;
+
+struct Range {
+  char32_t first;
+  char32_t last;
+};
+
+// East Asian wide and full-width characters; U+303F, the half fill space, is narrow.
+constexpr Range kWide[] = {
+    {0x1100, 0x115F}, {0x2E80, 0x303E}, {0x3040, 0xA4CF}, {0xAC00, 0xD7A3},   {0xF900, 0xFAFF},
+    {0xFE30, 0xFE4F}, {0xFF00, 0xFF60}, {0xFFE0, 0xFFE6}, {0x20000, 0x3FFFD},
+};
+
+// Combining marks, drawn over the character before them.
+constexpr Range kCombining[] = {
+    {0x0300, 0x036F}, {0x1AB0, 0x1AFF}, {0x1DC0, 0x1DFF}, {0x20D0, 0x20FF}, {0xFE20, 0xFE2F},
+};
+
+bool InRanges(char32_t c, std::span<const Range> ranges) {
+  for (const Range& range : ranges) {
+    if (c >= range.first && c <= range.last) return true;
+  }
+  return false;
+}
+
+int CharacterWidth(char32_t c) {
+  if (InRanges(c, kWide)) return 2;
+  if (InRanges(c, kCombining)) return 0;
+  return 1;
+}
 
 }  // namespace
 
@@ -55,24 +83,12 @@ void TerminalView::PrintTable(std::ostream& out) const {
   }
 }
 
-int DisplayWidth(const std::string& utf8) {
+int DisplayWidth(std::string_view utf8) {
   int width = 0;
-  const auto* bytes = reinterpret_cast<const uint8_t*>(utf8.data());
-  const int32_t length = static_cast<int32_t>(utf8.size());
-  for (int32_t i = 0; i < length;) {
-    UChar32 c;
-    U8_NEXT(bytes, i, length, c);
-    if (c < 0) {
-      ++width;  // a broken sequence prints as one replacement mark
-      continue;
-    }
-    const auto eastAsian =
-        static_cast<UEastAsianWidth>(u_getIntPropertyValue(c, UCHAR_EAST_ASIAN_WIDTH));
-    if (eastAsian == U_EA_WIDE || eastAsian == U_EA_FULLWIDTH) {
-      width += 2;
-    } else if (u_getCombiningClass(c) == 0 && u_charType(c) != U_NON_SPACING_MARK) {
-      width += 1;
-    }
+  while (!utf8.empty()) {
+    const CodePoint c = NextCodePoint(utf8);
+    utf8.remove_prefix(c.length);
+    width += CharacterWidth(c.value);
   }
   return width;
 }

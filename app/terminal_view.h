@@ -3,6 +3,7 @@
 
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/role_view.h"
@@ -34,8 +35,8 @@ class TerminalView : public RoleView {
   std::vector<Text> messages_;
 };
 
-// Columns a UTF-8 text takes in a terminal: 2 for wide and full-width characters, 0 for
-// combining marks, 1 otherwise. DisplayWidth("风a") == 3.
-int DisplayWidth(const std::string& utf8);
+// Columns a UTF-8 text takes in a terminal: 2 for East Asian wide and full-width characters,
+// 0 for combining marks, 1 otherwise, a broken byte included. DisplayWidth("风a") == 3.
+int DisplayWidth(std::string_view utf8);
 
 }  // namespace zerulin

@@ -9,6 +9,17 @@
 namespace zerulin {
 namespace {
 
+// `c` in UTF-8.
+std::string Utf8Of(char32_t c) {
+  constexpr unsigned char kLead[] = {0, 0, 0xC0, 0xE0, 0xF0};
+  if (c < 0x80) return std::string(1, static_cast<char>(c));
+  const int length = c < 0x800 ? 2 : c < 0x10000 ? 3 : 4;
+  std::string bytes(length, '\0');
+  for (int i = length - 1; i > 0; --i, c >>= 6) bytes[i] = static_cast<char>(0x80 | (c & 0x3F));
+  bytes[0] = static_cast<char>(kLead[length] | c);
+  return bytes;
+}
+
 TEST(DisplayWidthTest, WideCharactersTakeTwoColumns) {
   const struct {
     std::string text;
@@ -27,6 +38,33 @@ TEST(DisplayWidthTest, WideCharactersTakeTwoColumns) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
     EXPECT_EQ(DisplayWidth(c.text), c.width);
+  }
+}
+
+TEST(DisplayWidthTest, RangeEdges) {
+  const struct {
+    char32_t c;
+    int width;
+  } cases[] = {
+      {0x10FF, 1},  {0x1100, 2},  {0x115F, 2},  {0x1160, 1},    // Hangul leading jamo
+      {0x2E7F, 1},  {0x2E80, 2},  {0x303E, 2},  {0x303F, 1},    // CJK radicals and symbols
+      {0x3040, 2},  {0x3000, 2},  {0xA4CF, 2},  {0xA4D0, 1},    // ideographic space, Yi
+      {0xABFF, 1},  {0xAC00, 2},  {0xD7A3, 2},  {0xD7A4, 1},    // Hangul syllables
+      {0xF8FF, 1},  {0xF900, 2},  {0xFAFF, 2},  {0xFB00, 1},    // compatibility ideographs
+      {0xFE2F, 0},  {0xFE30, 2},  {0xFE4F, 2},  {0xFE50, 1},    // vertical forms
+      {0xFEFF, 1},  {0xFF00, 2},  {0xFF60, 2},  {0xFF61, 1},    // full-width, half-width kana
+      {0xFFDF, 1},  {0xFFE0, 2},  {0xFFE6, 2},  {0xFFE7, 1},    // full-width signs
+      {0x1FFFF, 1}, {0x20000, 2}, {0x3FFFD, 2}, {0x3FFFE, 1},   // supplementary ideographs
+      {0x02FF, 1},  {0x0300, 0},  {0x036F, 0},  {0x0370, 1},    // combining diacritical marks
+      {0x1AAF, 1},  {0x1AB0, 0},  {0x1AFF, 0},  {0x1B00, 1},    // their extension
+      {0x1DBF, 1},  {0x1DC0, 0},  {0x1DFF, 0},  {0x1E00, 1},    // their supplement
+      {0x20CF, 1},  {0x20D0, 0},  {0x20FF, 0},  {0x2100, 1},    // marks for symbols
+      {0xFE1F, 1},  {0xFE20, 0},  {0xFE2F, 0},  {0x10FFFF, 1},  // half marks
+      {U'a', 1},    {U'é', 1},    {U'风', 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<unsigned>(c.c));
+    EXPECT_EQ(DisplayWidth(Utf8Of(c.c)), c.width);
   }
 }
 
