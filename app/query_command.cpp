@@ -16,7 +16,7 @@ int RunQueryCommand(const std::vector<std::string>& arguments, const Text& servi
   TerminalView view(Utf8ToGbk(Bytes(arguments[0])));
   QueryRoles(view, serviceHost);
   if (view.messages().empty()) {
-    view.PrintTable(out);
+    PrintTable(view.PrintedRows(), out);
     return kQueryRowsPrinted;
   }
   const Text& message = view.messages().front();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <span>
 
+#include "app/output_escapes.h"
 #include "app/utf8.h"
 #include "match/codepage.h"
 
@@ -45,7 +46,7 @@ int CharacterWidth(char32_t c) {
 int TerminalView::InsertRow(std::optional<int> position, const Text& itemText) {
   const int count = static_cast<int>(rows_.size());
   const int row = position && *position >= 0 && *position <= count ? *position : count;
-  std::vector<Text> cells(kColumnCount);
+  RoleRow cells;
   cells[0] = itemText;
   rows_.insert(rows_.begin() + row, std::move(cells));
   return row;
@@ -57,30 +58,14 @@ void TerminalView::SetCellText(int item, std::optional<int> column, const Text& 
   rows_[item][at] = text;
 }
 
-void TerminalView::PrintTable(std::ostream& out) const {
-  std::vector<std::vector<std::string>> lines = {{"ID", "玩家昵称", "大区", "等级", "段位"}};
-  for (const auto& row : rows_) {
-    std::vector<std::string> line;
-    for (const Text& cell : row) line.push_back(GbkToUtf8(cell));
-    lines.push_back(std::move(line));
-  }
-  std::vector<int> widths(kColumnCount, 0);
-  for (const auto& line : lines) {
+std::vector<PrintedRole> TerminalView::PrintedRows() const {
+  std::vector<PrintedRole> printed(rows_.size());
+  for (size_t row = 0; row < rows_.size(); ++row) {
     for (int column = 0; column < kColumnCount; ++column) {
-      widths[column] = std::max(widths[column], DisplayWidth(line[column]));
+      printed[row][column] = GbkToUtf8(rows_[row][column]);
     }
   }
-  for (const auto& line : lines) {
-    std::string printed;
-    for (int column = 0; column < kColumnCount; ++column) {
-      printed += line[column];
-      if (column + 1 < kColumnCount) {
-        printed.append(widths[column] - DisplayWidth(line[column]) + 2, ' ');
-      }
-    }
-    printed.erase(printed.find_last_not_of(' ') + 1);
-    out << printed << '\n';
-  }
+  return printed;
 }
 
 int DisplayWidth(std::string_view utf8) {
@@ -91,6 +76,31 @@ int DisplayWidth(std::string_view utf8) {
     width += CharacterWidth(c.value);
   }
   return width;
+}
+
+void PrintTable(const std::vector<PrintedRole>& rows, std::ostream& out) {
+  std::vector<PrintedRole> lines = {{"ID", "玩家昵称", "大区", "等级", "段位"}};
+  for (const PrintedRole& row : rows) {
+    PrintedRole& line = lines.emplace_back();
+    for (int column = 0; column < kColumnCount; ++column) line[column] = TableCell(row[column]);
+  }
+  std::array<int, kColumnCount> widths = {};
+  for (const PrintedRole& line : lines) {
+    for (int column = 0; column < kColumnCount; ++column) {
+      widths[column] = std::max(widths[column], DisplayWidth(line[column]));
+    }
+  }
+  for (const PrintedRole& line : lines) {
+    std::string printed;
+    for (int column = 0; column < kColumnCount; ++column) {
+      printed += line[column];
+      if (column + 1 < kColumnCount) {
+        printed.append(widths[column] - DisplayWidth(line[column]) + 2, ' ');
+      }
+    }
+    printed.erase(printed.find_last_not_of(' ') + 1);
+    out << printed << '\n';
+  }
 }
 
 }  // namespace zerulin

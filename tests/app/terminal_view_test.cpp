@@ -88,12 +88,37 @@ TEST(TerminalViewTest, RowsFollowThePositionRulesAndPrintAligned) {
   view.SetCellText(0, 5, "ignored");
 
   std::ostringstream out;
-  view.PrintTable(out);
+  PrintTable(view.PrintedRows(), out);
   EXPECT_EQ(out.str(),
             "ID  玩家昵称   大区      等级  段位\n"
             "1   风之旅人   艾欧尼亚  187   璀璨钻石 II\n"
             "2   ShadowFox  祖安      96\n"
             "3   a          b         1     t\n");
+}
+
+TEST(TerminalViewTest, HostileCellsCannotRewriteTheTerminal) {
+  const std::vector<PrintedRole> rows = {
+      {"1", "\x1b]0;owned\x07", "\x1b[2J\x1b[H", "\x1b[31m9\x1b[0m", "a\rb"},
+      {"2", "风\x9b",
+       "\xC2\x9B"
+       "1m",
+       "\x7F", "tab\there\nnext"},
+      {"3", "C:\\x", "\x1b\x1b", "", "\x01"},
+  };
+  std::ostringstream out;
+  PrintTable(rows, out);
+  EXPECT_EQ(out.str(),
+            R"(ID  玩家昵称          大区           等级              段位
+1   \x1b]0;owned\x07  \x1b[2J\x1b[H  \x1b[31m9\x1b[0m  a\rb
+2   风\x9b            \u009b1m       \x7f              tab\there\nnext
+3   C:\x              \x1b\x1b                         \x01
+)");
+  // Whatever the cells held, nothing but printable text and line feeds reached the terminal.
+  for (const char c : out.str()) {
+    EXPECT_TRUE(c == '\n' || static_cast<unsigned char>(c) >= 0x20) << int(c);
+    EXPECT_NE(c, '\x7F');
+  }
+  EXPECT_EQ(out.str().find("\xC2\x9B"), std::string::npos);
 }
 
 }  // namespace
