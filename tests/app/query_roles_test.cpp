@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "http/cookie_store.h"
 #include "tests/app/recording_view.h"
 #include "tests/app/role_service.h"
 
@@ -73,12 +74,26 @@ TEST_F(QueryRolesTest, TheNumberGoesOutAsTyped) {
 
 TEST_F(QueryRolesTest, AnAccountWithoutRolesAndAServiceThatIsGoneEndInTheNoMatchBox) {
   RecordingView empty({"1234509876"});
-  QueryRoles(empty, service_.host());
+  EXPECT_TRUE(QueryRoles(empty, service_.host()));
   EXPECT_THAT(empty.calls, ElementsAre("read", "read", kNoMatch));
 
   RecordingView unreachable({"2718281828"});
-  QueryRoles(unreachable, "127.0.0.1:1");
+  EXPECT_FALSE(QueryRoles(unreachable, "127.0.0.1:1"));
   EXPECT_THAT(unreachable.calls, ElementsAre("read", "read", kNoMatch));
+}
+
+TEST_F(QueryRolesTest, CookiesOfItsOwnKeepTheSessionOutOfTheProcessWideStore) {
+  cookie_store::ClearForTesting();
+  Text cookies;
+  RecordingView view({"3141592653"});
+  EXPECT_TRUE(QueryRoles(view, service_.host(), &cookies));
+  EXPECT_THAT(cookies.str(), StartsWith("ZERULIN_SESSION="));
+  const auto requests = service_.requests();
+  ASSERT_EQ(requests.size(), 2u);
+  EXPECT_EQ(requests[0].cookie, "");
+  EXPECT_EQ(requests[1].cookie, cookies.str());
+  EXPECT_THAT(view.calls, testing::Contains("set 0 1 星河滚烫"));
+  EXPECT_TRUE(cookie_store::Snapshot().empty());
 }
 
 TEST_F(QueryRolesTest, AnErrorStatusPageIsMatchedLikeAnyOther) {
