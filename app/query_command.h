@@ -1,6 +1,7 @@
-// The zerulin-query command: one role query printed to a terminal.
+// The zerulin-query command: role queries of QQ numbers printed to a terminal or a script.
 #pragma once
 
+#include <istream>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -9,17 +10,27 @@
 
 namespace zerulin {
 
-// Exit codes of zerulin-query.
+// Exit codes of zerulin-query. With several numbers the worst result counts, in the order
+// kQueryRowsPrinted < kQueryNoMatch < kQueryPatternFailed < kQueryNoAnswer < kQueryUsage.
 enum QueryExit : int {
   kQueryRowsPrinted = 0,
-  kQueryUsage = 2,
-  kQueryNoMatch = 3,
-  kQueryPatternFailed = 4,
+  kQueryUsage = 2,          // wrong arguments, or a number that is not 5 to 12 digits
+  kQueryNoMatch = 3,        // no roles found
+  kQueryPatternFailed = 4,  // the page could not be matched
+  kQueryNoAnswer = 5,       // the service could not be reached, did not answer or timed out
 };
 
-// Runs `arguments` (the QQ number, UTF-8, as the only one) against `serviceHost`: the table on
-// `out`, or the message of a failed query or the usage on `err`. Returns a QueryExit code.
+// Where the command reads numbers from and writes to.
+struct QueryConsole {
+  std::istream& in;            // numbers, one per line, for the argument "-"
+  std::ostream& out;           // results
+  std::ostream& err;           // messages and the progress line
+  bool errIsTerminal = false;  // a progress line only goes to a terminal
+};
+
+// Runs zerulin-query with `arguments` (without the program name) against `serviceHost`.
+// Returns a QueryExit code.
 int RunQueryCommand(const std::vector<std::string>& arguments, const Text& serviceHost,
-                    std::ostream& out, std::ostream& err);
+                    const QueryConsole& console);
 
 }  // namespace zerulin
