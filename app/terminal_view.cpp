@@ -10,8 +10,6 @@
 namespace zerulin {
 namespace {
 
-constexpr int kColumnCount = 5;
-
 struct Range {
   char32_t first;
   char32_t last;
@@ -54,14 +52,15 @@ int TerminalView::InsertRow(std::optional<int> position, const Text& itemText) {
 
 void TerminalView::SetCellText(int item, std::optional<int> column, const Text& text) {
   const int at = column.value_or(0);
-  if (item < 0 || item >= static_cast<int>(rows_.size()) || at < 0 || at >= kColumnCount) return;
+  if (item < 0 || item >= static_cast<int>(rows_.size()) || at < 0 || at >= kRoleColumnCount)
+    return;
   rows_[item][at] = text;
 }
 
 std::vector<PrintedRole> TerminalView::PrintedRows() const {
   std::vector<PrintedRole> printed(rows_.size());
   for (size_t row = 0; row < rows_.size(); ++row) {
-    for (int column = 0; column < kColumnCount; ++column) {
+    for (int column = 0; column < kRoleColumnCount; ++column) {
       printed[row][column] = GbkToUtf8(rows_[row][column]);
     }
   }
@@ -79,22 +78,23 @@ int DisplayWidth(std::string_view utf8) {
 }
 
 void PrintTable(const std::vector<PrintedRole>& rows, std::ostream& out) {
-  std::vector<PrintedRole> lines = {{"ID", "玩家昵称", "大区", "等级", "段位"}};
+  std::vector<PrintedRole> lines(1);
+  std::copy(kRoleColumnTitles.begin(), kRoleColumnTitles.end(), lines[0].begin());
   for (const PrintedRole& row : rows) {
     PrintedRole& line = lines.emplace_back();
-    for (int column = 0; column < kColumnCount; ++column) line[column] = TableCell(row[column]);
+    for (int column = 0; column < kRoleColumnCount; ++column) line[column] = TableCell(row[column]);
   }
-  std::array<int, kColumnCount> widths = {};
+  std::array<int, kRoleColumnCount> widths = {};
   for (const PrintedRole& line : lines) {
-    for (int column = 0; column < kColumnCount; ++column) {
+    for (int column = 0; column < kRoleColumnCount; ++column) {
       widths[column] = std::max(widths[column], DisplayWidth(line[column]));
     }
   }
   for (const PrintedRole& line : lines) {
     std::string printed;
-    for (int column = 0; column < kColumnCount; ++column) {
+    for (int column = 0; column < kRoleColumnCount; ++column) {
       printed += line[column];
-      if (column + 1 < kColumnCount) {
+      if (column + 1 < kRoleColumnCount) {
         printed.append(widths[column] - DisplayWidth(line[column]) + 2, ' ');
       }
     }

@@ -12,7 +12,7 @@
 namespace zerulin {
 
 // One role as printed: ID, nickname, region, level and rank tier, in UTF-8.
-using PrintedRole = std::array<std::string, 5>;
+using PrintedRole = std::array<std::string, kRoleColumnCount>;
 
 // A view without a window: the number is given up front, rows are kept in memory and
 // messages are remembered instead of shown. Used from one thread at a time.
