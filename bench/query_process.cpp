@@ -13,5 +13,6 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: query_process HOST NUMBER\n");
     return 2;
   }
-  return zerulin::RunQueryCommand({argv[2]}, zerulin::Text(argv[1]), std::cout, std::cerr);
+  return zerulin::RunQueryCommand({argv[2]}, zerulin::Text(argv[1]),
+                                  {.in = std::cin, .out = std::cout, .err = std::cerr});
 }

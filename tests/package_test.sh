@@ -10,7 +10,7 @@ trap 'rm -rf "$scratch"' EXIT
 
 cpack --config "$build/CPackConfig.cmake" -B "$scratch/out" >/dev/null
 package="$(ls "$scratch"/out/zerulin_*.deb)"
-lintian --fail-on error --suppress-tags running-with-root-privileges "$package"
+lintian --fail-on error "$package"
 
 dpkg-deb -x "$package" "$scratch/root"
 for file in usr/bin/zerulin usr/bin/zerulin-query usr/bin/zerulin-demo-service \
