@@ -6,6 +6,8 @@
 #include <array>
 #include <atomic>
 #include <cctype>
+#include <charconv>
+#include <cstdint>
 #include <string_view>
 
 #include "http/body_buffer.h"
@@ -45,6 +47,24 @@ struct CurlStringFree {
 };
 using CurlString = std::unique_ptr<char, CurlStringFree>;
 
+// Sets options one after the other; once libcurl refuses one, the rest are not set and the
+// request must not go out: it would go out with a part of it missing.
+class Options {
+ public:
+  explicit Options(CURL* curl) : curl_(curl) {}
+
+  template <typename Value>
+  Options& Set(CURLoption option, Value value) {
+    if (ok_) ok_ = curl_easy_setopt(curl_, option, value) == CURLE_OK;
+    return *this;
+  }
+  bool ok() const { return ok_; }
+
+ private:
+  CURL* curl_;
+  bool ok_ = true;
+};
+
 bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i) {
@@ -62,6 +82,75 @@ std::string_view Trim(std::string_view text) {
   return text;
 }
 
+// The three-digit code of a status line such as "HTTP/1.1 200 OK"; 0 when it has none.
+int StatusCodeOf(std::string_view line) {
+  const size_t space = line.find(' ');
+  if (space == std::string_view::npos) return 0;
+  const std::string_view code = line.substr(space + 1, 3);
+  if (code.size() != 3 ||
+      !std::all_of(code.begin(), code.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+    return 0;
+  }
+  return (code[0] - '0') * 100 + (code[1] - '0') * 10 + (code[2] - '0');
+}
+
+// An announced body length, absent when the value is no number; one too large to count is
+// larger than any body may be.
+std::optional<uint64_t> ContentLengthOf(std::string_view value) {
+  uint64_t length = 0;
+  const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), length);
+  if (error == std::errc::result_out_of_range) return UINT64_MAX;
+  if (error != std::errc() || end != value.data() + value.size()) return std::nullopt;
+  return length;
+}
+
+std::string Origin(const HopTarget& hop) {
+  std::string origin = hop.https ? "https://" : "http://";
+  origin += hop.host;
+  if (hop.port != (hop.https ? 443 : 80)) origin += ":" + std::to_string(hop.port);
+  return origin;
+}
+
+bool IsFollowedRedirect(int status) {
+  return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+}
+
+// The hop a redirect answer leads to: its Location resolved against the current hop. Absent
+// when it names no usable http or https address.
+std::optional<HopTarget> RedirectTarget(const HopTarget& from, const std::string& location) {
+  if (location.empty()) return std::nullopt;
+  Url url(curl_url());
+  if (!url) return std::nullopt;
+  const unsigned flags = CURLU_URLENCODE | CURLU_ALLOW_SPACE;
+  if (curl_url_set(url.get(), CURLUPART_URL, (Origin(from) + from.target).c_str(), flags) !=
+          CURLUE_OK &&
+      curl_url_set(url.get(), CURLUPART_URL, (Origin(from) + "/").c_str(), 0) != CURLUE_OK) {
+    return std::nullopt;
+  }
+  if (curl_url_set(url.get(), CURLUPART_URL, location.c_str(), flags) != CURLUE_OK) {
+    return std::nullopt;
+  }
+  auto part = [&](CURLUPart which, unsigned getFlags = 0) -> std::string {
+    char* text = nullptr;
+    if (curl_url_get(url.get(), which, &text, getFlags) != CURLUE_OK) return std::string();
+    return std::string(CurlString(text).get());
+  };
+  const std::string scheme = part(CURLUPART_SCHEME);
+  if (scheme != "http" && scheme != "https") return std::nullopt;
+  HopTarget next;
+  next.https = scheme == "https";
+  next.host = part(CURLUPART_HOST);
+  for (char& c : next.host) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  const std::string port = part(CURLUPART_PORT, CURLU_DEFAULT_PORT);
+  if (std::from_chars(port.data(), port.data() + port.size(), next.port).ec != std::errc()) {
+    return std::nullopt;
+  }
+  next.target = part(CURLUPART_PATH);
+  if (const std::string query = part(CURLUPART_QUERY); !query.empty()) next.target += "?" + query;
+  if (next.host.empty() || next.port < 1 || next.port > 65535) return std::nullopt;
+  return next;
+}
+
 // What one exchange with a server brought back.
 struct HopResponse {
   bool expectBody = true;      // false for a HEAD, whose answer announces a length it never sends
@@ -71,50 +160,53 @@ struct HopResponse {
   bool headersEnded = false;  // the header block of a final (not 1xx) response is complete
   bool stoppedAtHeaders = false;
   std::string location;
-  long long contentLength = -1;  // -1: not announced
+  std::optional<uint64_t> contentLength;
   BodyBuffer body;
 };
 
+// What ends the header block of a final response: whether to read the body that follows.
+bool ReadBodyAfterHeaders(HopResponse& response) {
+  if (response.stopAtHeaders) {
+    // libcurl thinks it sent a POST and would wait for a body that a HEAD answer never has.
+    response.stoppedAtHeaders = true;
+    return false;
+  }
+  if (response.expectBody) response.body.Expect(response.contentLength.value_or(0));
+  return true;
+}
+
 // libcurl hands over every header line of every response, interim ones and those of a proxy
 // tunnel included; each status line starts the collection afresh, so what remains belongs to
-// the last response. Trailers after the body are not kept.
-size_t OnHeaderLine(char* data, size_t size, size_t count, void* context) noexcept {
-  auto& response = *static_cast<HopResponse*>(context);
-  const size_t length = size * count;
-  std::string_view line(data, length);
+// the last response. Trailers after the body are not kept. False stops the transfer.
+bool ReadHeaderLine(std::string_view line, HopResponse& response) {
   while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.remove_suffix(1);
-
   if (line.starts_with("HTTP/")) {
     response.headers.clear();
     response.location.clear();
-    response.contentLength = -1;
+    response.contentLength.reset();
     response.headersEnded = false;
-    const size_t space = line.find(' ');
-    response.status = space == std::string_view::npos ? 0 : std::atoi(line.data() + space + 1);
+    response.status = StatusCodeOf(line);
   } else if (line.empty()) {
-    if (response.status >= 200) response.headersEnded = true;
-    if (response.headersEnded && response.expectBody && response.contentLength > 0) {
-      response.body.Expect(static_cast<size_t>(response.contentLength));
-    }
-    if (response.headersEnded && response.stopAtHeaders) {
-      // libcurl thinks it sent a POST and would wait for a body that a HEAD answer never has.
-      response.stoppedAtHeaders = true;
-      return 0;
-    }
-    return length;
+    if (response.status < 200) return true;
+    response.headersEnded = true;
+    return ReadBodyAfterHeaders(response);
   } else if (response.headersEnded) {
-    return length;
+    return true;
   }
   if (const size_t colon = line.find(':'); colon != std::string_view::npos) {
     const std::string_view name = line.substr(0, colon);
     const std::string_view value = Trim(line.substr(colon + 1));
     if (EqualsIgnoringCase(name, "Location")) response.location = value;
-    if (EqualsIgnoringCase(name, "Content-Length")) {
-      response.contentLength = std::strtoll(std::string(value).c_str(), nullptr, 10);
-    }
+    if (EqualsIgnoringCase(name, "Content-Length")) response.contentLength = ContentLengthOf(value);
   }
   response.headers.append(line).append("\r\n");
-  return length;
+  return true;
+}
+
+size_t OnHeaderLine(char* data, size_t size, size_t count, void* context) noexcept {
+  auto& response = *static_cast<HopResponse*>(context);
+  const size_t length = size * count;
+  return ReadHeaderLine(std::string_view(data, length), response) ? length : 0;
 }
 
 size_t OnBodyBytes(char* data, size_t size, size_t count, void* context) noexcept {
@@ -153,49 +245,6 @@ Slist HeaderList(const std::vector<std::string>& lines) {
     list = longer;
   }
   return Slist(list);
-}
-
-std::string Origin(const HopTarget& hop) {
-  std::string origin = hop.https ? "https://" : "http://";
-  origin += hop.host;
-  if (hop.port != (hop.https ? 443 : 80)) origin += ":" + std::to_string(hop.port);
-  return origin;
-}
-
-// The next hop for a Location answer, resolved against the current one; absent when it
-// names no usable http or https address.
-std::optional<HopTarget> RedirectTarget(const HopTarget& from, const std::string& location) {
-  Url url(curl_url());
-  if (!url) return std::nullopt;
-  const unsigned flags = CURLU_URLENCODE | CURLU_ALLOW_SPACE;
-  if (curl_url_set(url.get(), CURLUPART_URL, (Origin(from) + from.target).c_str(), flags) !=
-          CURLUE_OK &&
-      curl_url_set(url.get(), CURLUPART_URL, (Origin(from) + "/").c_str(), 0) != CURLUE_OK) {
-    return std::nullopt;
-  }
-  if (curl_url_set(url.get(), CURLUPART_URL, location.c_str(), flags) != CURLUE_OK) {
-    return std::nullopt;
-  }
-  auto part = [&](CURLUPart which, unsigned getFlags = 0) -> std::string {
-    char* text = nullptr;
-    if (curl_url_get(url.get(), which, &text, getFlags) != CURLUE_OK) return std::string();
-    return std::string(CurlString(text).get());
-  };
-  const std::string scheme = part(CURLUPART_SCHEME);
-  if (scheme != "http" && scheme != "https") return std::nullopt;
-  HopTarget next;
-  next.https = scheme == "https";
-  next.host = part(CURLUPART_HOST);
-  for (char& c : next.host) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  next.port = std::atoi(part(CURLUPART_PORT, CURLU_DEFAULT_PORT).c_str());
-  next.target = part(CURLUPART_PATH);
-  if (const std::string query = part(CURLUPART_QUERY); !query.empty()) next.target += "?" + query;
-  if (next.host.empty() || next.port < 1 || next.port > 65535) return std::nullopt;
-  return next;
-}
-
-bool IsFollowedRedirect(int status) {
-  return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
 }
 
 std::vector<std::string> CookieLines(CURL* curl) {
@@ -240,7 +289,8 @@ struct CurlTransfer::Handle {
   }
 
   // One exchange: sends `verb` (with `body` unless it is null) to `hop` and reads the answer.
-  // Returns false when libcurl reports a failure other than the deliberate stop of a HEAD.
+  // Returns false when the answer did not arrive whole, or when libcurl would not take an option
+  // and nothing was sent.
   bool Exchange(const HopTarget& hop, const std::string& verb, const std::string* body,
                 const TransferRequest& request, HopResponse& response) {
     const bool viaProxy = !request.proxy.empty() && (!hop.https || request.proxyForHttps);
@@ -252,35 +302,35 @@ struct CurlTransfer::Handle {
     const std::string target = viaProxy && !hop.https ? Origin(hop) + hop.target : hop.target;
     const std::string address = Origin(hop) + "/";
 
-    curl_easy_setopt(curl, CURLOPT_URL, address.c_str());
-    curl_easy_setopt(curl, CURLOPT_REQUEST_TARGET, target.c_str());
-    curl_easy_setopt(curl, CURLOPT_PROXY, proxy.c_str());  // "" also ignores proxy variables
-
-    curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, static_cast<char*>(nullptr));
+    Options options(curl);
+    options.Set(CURLOPT_URL, address.c_str())
+        .Set(CURLOPT_REQUEST_TARGET, target.c_str())
+        .Set(CURLOPT_PROXY, proxy.c_str())  // "" also ignores proxy variables
+        .Set(CURLOPT_CUSTOMREQUEST, static_cast<char*>(nullptr));
     response.expectBody = verb != "HEAD";
     if (verb == "GET") {
-      curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
+      options.Set(CURLOPT_HTTPGET, 1L);
     } else if (verb == "HEAD" && (body == nullptr || body->empty())) {
-      curl_easy_setopt(curl, CURLOPT_NOBODY, 1L);
+      options.Set(CURLOPT_NOBODY, 1L);
     } else {
       static const std::string kNoBody;
       const std::string& sent = body != nullptr ? *body : kNoBody;
-      curl_easy_setopt(curl, CURLOPT_NOBODY, 0L);
-      curl_easy_setopt(curl, CURLOPT_POST, 1L);
-      curl_easy_setopt(curl, CURLOPT_POSTFIELDS, sent.data());
-      curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(sent.size()));
+      options.Set(CURLOPT_NOBODY, 0L)
+          .Set(CURLOPT_POST, 1L)
+          .Set(CURLOPT_POSTFIELDS, sent.data())
+          .Set(CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(sent.size()));
       if (verb == "HEAD") {
         // Sent as a POST renamed HEAD, the only way libcurl sends a body with it.
-        curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, "HEAD");
+        options.Set(CURLOPT_CUSTOMREQUEST, "HEAD");
         response.stopAtHeaders = true;
       }
     }
-    curl_easy_setopt(curl, CURLOPT_HEADERDATA, &response);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &response);
     StallWatch watch;
-    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, OnProgress);
-    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &watch);
-    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    options.Set(CURLOPT_HEADERDATA, &response)
+        .Set(CURLOPT_WRITEDATA, &response)
+        .Set(CURLOPT_XFERINFODATA, &watch)
+        .Set(CURLOPT_NOPROGRESS, 0L);
+    if (!options.ok()) return false;
 
     const CURLcode result = curl_easy_perform(curl);
     return result == CURLE_OK || (result == CURLE_WRITE_ERROR && response.stoppedAtHeaders);
@@ -300,29 +350,34 @@ bool CurlTransfer::IsOpen() const { return handle_ != nullptr; }
 
 TransferResult CurlTransfer::Run(const TransferRequest& request) {
   CURL* curl = handle_->curl;
-  Slist headers = HeaderList(request.headerLines);
+  const Slist headers = HeaderList(request.headerLines);
   if (!headers) return TransferResult();
 
-  curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(curl, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
-  curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);            // hops are followed below
-  curl_easy_setopt(curl, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);  // a tunnel answer is no answer
-  curl_easy_setopt(curl, CURLOPT_USERAGENT, request.agent.c_str());
-  curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers.get());
-  curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, OnHeaderLine);
-  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, OnBodyBytes);
-  curl_easy_setopt(curl, CURLOPT_BUFFERSIZE, static_cast<long>(CURL_MAX_READ_SIZE));
-  curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, connectTimeoutSeconds.load());
-  curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
-  curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, stallTimeoutSeconds.load());
+  Options options(curl);
+  options.Set(CURLOPT_NOSIGNAL, 1L)
+      .Set(CURLOPT_PROTOCOLS_STR, "http,https")
+      .Set(CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1))
+      .Set(CURLOPT_FOLLOWLOCATION, 0L)            // hops are followed below
+      .Set(CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L)  // a tunnel answer is no answer
+      .Set(CURLOPT_USERAGENT, request.agent.c_str())
+      .Set(CURLOPT_HTTPHEADER, headers.get())
+      .Set(CURLOPT_HEADERFUNCTION, OnHeaderLine)
+      .Set(CURLOPT_WRITEFUNCTION, OnBodyBytes)
+      .Set(CURLOPT_XFERINFOFUNCTION, OnProgress)
+      .Set(CURLOPT_BUFFERSIZE, static_cast<long>(CURL_MAX_READ_SIZE))
+      .Set(CURLOPT_CONNECTTIMEOUT, connectTimeoutSeconds.load())
+      .Set(CURLOPT_LOW_SPEED_LIMIT, 1L)
+      .Set(CURLOPT_LOW_SPEED_TIME, stallTimeoutSeconds.load());
+  if (request.useCookieStore) options.Set(CURLOPT_COOKIEFILE, "");  // the cookie engine on
+  if (!options.ok()) return TransferResult();
 
   std::vector<std::string> storedBefore;
   if (request.useCookieStore) {
-    curl_easy_setopt(curl, CURLOPT_COOKIEFILE, "");  // switches the cookie engine on
     storedBefore = cookie_store::Snapshot();
     for (const std::string& line : storedBefore) {
-      curl_easy_setopt(curl, CURLOPT_COOKIELIST, line.c_str());
+      if (curl_easy_setopt(curl, CURLOPT_COOKIELIST, line.c_str()) != CURLE_OK) {
+        return TransferResult();
+      }
     }
   }
 
@@ -334,8 +389,7 @@ TransferResult CurlTransfer::Run(const TransferRequest& request) {
     HopResponse response;
     const bool whole = handle_->Exchange(hop, verb, body, request, response);
     if (!response.headersEnded) break;  // no answer
-    if (request.followRedirects && IsFollowedRedirect(response.status) &&
-        !response.location.empty()) {
+    if (request.followRedirects && IsFollowedRedirect(response.status)) {
       if (std::optional<HopTarget> next = RedirectTarget(hop, response.location)) {
         if (redirects == kMaxRedirects) break;
         // As browsers do: 303 always, 301 and 302 for a POST, go on without the body.

@@ -31,7 +31,8 @@ struct TransferRequest {
 
 struct TransferResult {
   // The final response's status line and header lines, each ended by CR LF; absent when no
-  // response arrived (refused, unresolvable, timed out before an answer, too many redirects).
+  // response arrived (refused, unresolvable, timed out before an answer, too many redirects,
+  // an option libcurl would not take).
   std::optional<std::string> headers;
   std::string body;  // the final response's body; empty unless it arrived whole
 };

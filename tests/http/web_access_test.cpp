@@ -547,6 +547,18 @@ TEST_F(WebAccessTest, UnusableRequestsAreNotSent) {
   EXPECT_TRUE(server.Requests().empty());
 }
 
+// libcurl takes no text option longer than 8 MB. Set without a check, such an option would be
+// left out: this request would go straight to the server, past the proxy it names.
+TEST_F(WebAccessTest, AnOptionLibcurlRefusesKeepsTheRequestFromGoingOut) {
+  RawServer server(kOk);
+  Text raw;
+  EXPECT_EQ(WebAccess(server.Url("/"), {.rawHeaders = &raw,
+                                        .proxy = Text("127.0.0.1:1" + std::string(9 << 20, '1'))}),
+            Bytes(""));
+  EXPECT_EQ(raw, BlankText(5000));
+  EXPECT_TRUE(server.Requests().empty());
+}
+
 TEST_F(WebAccessTest, StalledServerIsGivenUp) {
   SetTransferTimeoutsForTesting({.connect = 5s, .stall = 1s});
   const struct {
