@@ -531,6 +531,10 @@ TEST_F(WebAccessTest, UnusableRequestsAreNotSent) {
       {base + "/ok", "a=1\rX-Injected: 1"},  // a lone CR inside the Cookie line
       {"http://127.0.0.1:70000/", "a=1"},    // would wrap around to port 4464
       {"http://127.0.0.1:-1/", "a=1"},
+      // Ports that read as the server's own: past 2^32, and with a letter after the digits.
+      {"http://127.0.0.1:" + std::to_string((int64_t{1} << 32) + server.port()) + "/", "a=1"},
+      {base + "x/", "a=1"},
+      {"http://127.0.0.1:0/", "a=1"},
       {"", "a=1"},
       {"http://w.a.b?q=1/", "a=1"},  // the host text "w.a.b?q=1" names no server
   };
