@@ -8,6 +8,7 @@
 #include <cctype>
 #include <charconv>
 #include <cstdint>
+#include <new>
 #include <string_view>
 
 #include "http/body_buffer.h"
@@ -159,6 +160,8 @@ struct HopResponse {
   int status = 0;
   bool headersEnded = false;  // the header block of a final (not 1xx) response is complete
   bool stoppedAtHeaders = false;
+  // The body is not read: it would pass the length a body may have, or memory ran out.
+  bool bodyRefused = false;
   std::string location;
   std::optional<uint64_t> contentLength;
   BodyBuffer body;
@@ -171,7 +174,12 @@ bool ReadBodyAfterHeaders(HopResponse& response) {
     response.stoppedAtHeaders = true;
     return false;
   }
-  if (response.expectBody) response.body.Expect(response.contentLength.value_or(0));
+  if (!response.expectBody) return true;
+  if (response.contentLength > BodyBuffer::kMaxLength ||
+      !response.body.Expect(response.contentLength.value_or(0))) {
+    response.bodyRefused = true;
+    return false;
+  }
   return true;
 }
 
@@ -206,12 +214,19 @@ bool ReadHeaderLine(std::string_view line, HopResponse& response) {
 size_t OnHeaderLine(char* data, size_t size, size_t count, void* context) noexcept {
   auto& response = *static_cast<HopResponse*>(context);
   const size_t length = size * count;
-  return ReadHeaderLine(std::string_view(data, length), response) ? length : 0;
+  try {
+    return ReadHeaderLine(std::string_view(data, length), response) ? length : 0;
+  } catch (const std::bad_alloc&) {
+    response.bodyRefused = true;
+    return 0;
+  }
 }
 
 size_t OnBodyBytes(char* data, size_t size, size_t count, void* context) noexcept {
-  static_cast<HopResponse*>(context)->body.Append(data, size * count);
-  return size * count;
+  auto& response = *static_cast<HopResponse*>(context);
+  if (!response.bodyRefused && response.body.Append(data, size * count)) return size * count;
+  response.bodyRefused = true;
+  return 0;
 }
 
 // The header list handed to libcurl: the block's lines, then empty entries that stop libcurl
@@ -289,8 +304,8 @@ struct CurlTransfer::Handle {
   }
 
   // One exchange: sends `verb` (with `body` unless it is null) to `hop` and reads the answer.
-  // Returns false when the answer did not arrive whole, or when libcurl would not take an option
-  // and nothing was sent.
+  // Returns false when the answer did not arrive whole and within bounds, or when libcurl would not
+  // take an option and nothing was sent.
   bool Exchange(const HopTarget& hop, const std::string& verb, const std::string* body,
                 const TransferRequest& request, HopResponse& response) {
     const bool viaProxy = !request.proxy.empty() && (!hop.https || request.proxyForHttps);
@@ -333,6 +348,7 @@ struct CurlTransfer::Handle {
     if (!options.ok()) return false;
 
     const CURLcode result = curl_easy_perform(curl);
+    if (response.bodyRefused) return false;
     return result == CURLE_OK || (result == CURLE_WRITE_ERROR && response.stoppedAtHeaders);
   }
 };

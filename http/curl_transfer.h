@@ -34,7 +34,9 @@ struct TransferResult {
   // response arrived (refused, unresolvable, timed out before an answer, too many redirects,
   // an option libcurl would not take).
   std::optional<std::string> headers;
-  std::string body;  // the final response's body; empty unless it arrived whole
+  // The final response's body; empty unless it arrived whole, within BodyBuffer::kMaxLength
+  // bytes and the memory at hand.
+  std::string body;
 };
 
 // Waiting limits: how long a connection may take, and how long a transfer may go without

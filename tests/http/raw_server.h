@@ -19,6 +19,8 @@ class RawServer {
   struct Reply {
     std::string bytes;
     Then then = Then::kClose;
+    // Sent over and over after `bytes`, until the client hangs up.
+    std::string endlessly = {};
   };
   // Builds the reply to one request from the request's bytes.
   using Responder = std::function<Reply(const std::string& request)>;

@@ -1,8 +1,14 @@
 #include "http/web_access.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -598,6 +604,120 @@ TEST_F(WebAccessTest, ConnectionResetMidBodyGivesNoBody) {
             Bytes(""));
   EXPECT_EQ(raw, Text("HTTP/1.1 200 OK\r\nSet-Cookie: a=1\r\nContent-Length: 100000\r\n"));
   EXPECT_EQ(returned, Text("a=1"));
+}
+
+// A sanitizer's shadow memory does not fit under a memory limit.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+constexpr bool kMemoryCanBeLimited = false;
+#else
+constexpr bool kMemoryCanBeLimited = true;
+#endif
+#elif defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool kMemoryCanBeLimited = false;
+#else
+constexpr bool kMemoryCanBeLimited = true;
+#endif
+
+// Lets this process's data memory grow by `headroom` bytes at most from now on.
+void LimitDataMemory(size_t headroom) {
+  std::ifstream status("/proc/self/status");
+  size_t kilobytes = 0;
+  for (std::string line; std::getline(status, line);) {
+    if (line.starts_with("VmData:")) kilobytes = std::stoul(line.substr(7));
+  }
+  const rlimit limit{kilobytes * 1024 + headroom, kilobytes * 1024 + headroom};
+  if (kilobytes == 0 || setrlimit(RLIMIT_DATA, &limit) != 0) {
+    std::fprintf(stderr, "cannot limit the memory\n");
+    std::_Exit(2);
+  }
+}
+
+struct HostileService {
+  std::string does;
+  // Makes the server's answers; runs before the bounds apply, so it may take memory.
+  std::function<RawServer::Responder()> answers;
+  int method;
+  // What WebAccess must give.
+  std::string body;
+  std::string raw;
+  // Bounds: time in seconds, and whether only the memory limit ends the request (without it
+  // the row cannot run).
+  unsigned seconds;
+  bool endsByMemory = false;
+};
+
+// Sends one request to a server that does what `service` says, in a process whose data memory
+// may grow by 64 MB and which SIGALRM ends after the time bound; exits 0 when the request gave
+// what it must.
+[[noreturn]] void RunBounded(const HostileService& service) {
+  RawServer server(service.answers());
+  if (kMemoryCanBeLimited) LimitDataMemory(size_t{64} << 20);
+  alarm(service.seconds);
+  Text raw;
+  const Bytes body = WebAccess(
+      server.Url("/"), {.method = service.method, .postText = Text("qq=1"), .rawHeaders = &raw});
+  const bool given = body == Bytes(service.body) && raw == Text(service.raw);
+  if (!given) {
+    std::fprintf(stderr, "body of %zu bytes: %.100s\nraw headers: %.300s\n", body.view().size(),
+                 std::string(body.view()).c_str(), raw.str().c_str());
+  }
+  std::_Exit(given ? 0 : 1);
+}
+
+RawServer::Responder Always(RawServer::Reply reply) {
+  return [reply = std::move(reply)](const std::string&) { return reply; };
+}
+
+// Each row runs in a child process of its own, bounded in memory and time, so that a service
+// that would take all the memory or never let go fails its row instead of the machine.
+TEST_F(WebAccessTest, HostileServicesEndWithinBounds) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const std::string xs(1 << 16, 'x');
+  std::string oneByteChunks;
+  while (oneByteChunks.size() < xs.size()) oneByteChunks += "1\r\nx\r\n";
+  std::string pad;
+  while (pad.size() < xs.size()) pad += "X-Pad: 0123456789abcdef\r\n";
+
+  const HostileService services[] = {
+      {"sends an endless body",
+       [&] {
+         return Always({"HTTP/1.1 200 OK\r\n\r\n", {}, xs});
+       },
+       0, "", "HTTP/1.1 200 OK\r\n", 30, true},
+      {"sends endless chunks of one byte",
+       [&] {
+         return Always(
+             {"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n", {}, oneByteChunks});
+       },
+       0, "", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n", 60, true},
+      {"answers the form post with an endless body",
+       [&] {
+         return Always({"HTTP/1.1 200 OK\r\n\r\n", {}, xs});
+       },
+       1, "", "HTTP/1.1 200 OK\r\n", 30, true},
+      {"announces a body past 2^31 - 1 bytes",
+       [&] {
+         return Always({"HTTP/1.1 200 OK\r\nContent-Length: 2147483648\r\n\r\n", {}, xs});
+       },
+       0, "", "HTTP/1.1 200 OK\r\nContent-Length: 2147483648\r\n", 10},
+      // libcurl bounds these two itself.
+      {"sends endless header lines",
+       [&] {
+         return Always({"HTTP/1.1 200 OK\r\n", {}, pad});
+       },
+       0, "", BlankText(5000).str(), 10},
+      {"sends endless interim answers",
+       [] {
+         return Always({"", {}, "HTTP/1.1 100 Continue\r\n\r\n"});
+       },
+       0, "", BlankText(5000).str(), 10},
+  };
+  for (const HostileService& service : services) {
+    SCOPED_TRACE(service.does);
+    if (service.endsByMemory && !kMemoryCanBeLimited) continue;
+    EXPECT_EXIT(RunBounded(service), ::testing::ExitedWithCode(0), "");
+  }
 }
 
 TEST_F(WebAccessTest, TwentyRequestsAtOnceShareTheStore) {
