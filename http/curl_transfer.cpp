@@ -154,9 +154,11 @@ std::optional<HopTarget> RedirectTarget(const HopTarget& from, const std::string
 
 // What one exchange with a server brought back.
 struct HopResponse {
-  bool expectBody = true;      // false for a HEAD, whose answer announces a length it never sends
-  bool stopAtHeaders = false;  // a HEAD sent with a body: no body follows the answer's headers
-  std::string headers;         // lines of the response being read, each ended by CR LF
+  const HopTarget* hop = nullptr;  // where the request went
+  bool expectBody = true;       // false for a HEAD, whose answer announces a length it never sends
+  bool stopAtHeaders = false;   // a HEAD sent with a body: no body follows the answer's headers
+  bool followRedirects = true;  // then the body of a redirect is not read
+  std::string headers;          // lines of the response being read, each ended by CR LF
   int status = 0;
   bool headersEnded = false;  // the header block of a final (not 1xx) response is complete
   bool stoppedAtHeaders = false;
@@ -172,6 +174,11 @@ bool ReadBodyAfterHeaders(HopResponse& response) {
   if (response.stopAtHeaders) {
     // libcurl thinks it sent a POST and would wait for a body that a HEAD answer never has.
     response.stoppedAtHeaders = true;
+    return false;
+  }
+  if (response.followRedirects && IsFollowedRedirect(response.status) &&
+      RedirectTarget(*response.hop, response.location)) {
+    response.stoppedAtHeaders = true;  // the body of a redirect that is followed is not needed
     return false;
   }
   if (!response.expectBody) return true;
@@ -322,6 +329,8 @@ struct CurlTransfer::Handle {
         .Set(CURLOPT_REQUEST_TARGET, target.c_str())
         .Set(CURLOPT_PROXY, proxy.c_str())  // "" also ignores proxy variables
         .Set(CURLOPT_CUSTOMREQUEST, static_cast<char*>(nullptr));
+    response.hop = &hop;
+    response.followRedirects = request.followRedirects;
     response.expectBody = verb != "HEAD";
     if (verb == "GET") {
       options.Set(CURLOPT_HTTPGET, 1L);

@@ -701,6 +701,14 @@ TEST_F(WebAccessTest, HostileServicesEndWithinBounds) {
          return Always({"HTTP/1.1 200 OK\r\nContent-Length: 2147483648\r\n\r\n", {}, xs});
        },
        0, "", "HTTP/1.1 200 OK\r\nContent-Length: 2147483648\r\n", 10},
+      {"redirects with an endless body",
+       [&] {
+         return [&](const std::string& request) -> RawServer::Reply {
+           if (RequestPath(request) == "/final") return {kOk};
+           return {"HTTP/1.1 302 Found\r\nLocation: /final\r\n\r\n", {}, xs};
+         };
+       },
+       0, "ok", "HTTP/1.1 200 OK\r\nContent-Length: 2\r\n", 10},
       // libcurl bounds these two itself.
       {"sends endless header lines",
        [&] {
