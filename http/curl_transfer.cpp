@@ -105,6 +105,18 @@ std::optional<uint64_t> ContentLengthOf(std::string_view value) {
   return length;
 }
 
+// Whether a Transfer-Encoding value lists chunked alone, the one coding libcurl may undo:
+// any other would let a small answer unpack to an unbounded body.
+bool OnlyChunked(std::string_view codings) {
+  while (!codings.empty()) {
+    const size_t comma = std::min(codings.find(','), codings.size());
+    const std::string_view coding = Trim(codings.substr(0, comma));
+    if (!coding.empty() && !EqualsIgnoringCase(coding, "chunked")) return false;
+    codings.remove_prefix(std::min(comma + 1, codings.size()));
+  }
+  return true;
+}
+
 std::string Origin(const HopTarget& hop) {
   std::string origin = hop.https ? "https://" : "http://";
   origin += hop.host;
@@ -162,10 +174,12 @@ struct HopResponse {
   int status = 0;
   bool headersEnded = false;  // the header block of a final (not 1xx) response is complete
   bool stoppedAtHeaders = false;
-  // The body is not read: it would pass the length a body may have, or memory ran out.
+  // The body is not read: it comes in a transfer coding other than chunked, it would pass the
+  // length a body may have, or memory ran out.
   bool bodyRefused = false;
   std::string location;
   std::optional<uint64_t> contentLength;
+  bool otherCoding = false;
   BodyBuffer body;
 };
 
@@ -182,7 +196,7 @@ bool ReadBodyAfterHeaders(HopResponse& response) {
     return false;
   }
   if (!response.expectBody) return true;
-  if (response.contentLength > BodyBuffer::kMaxLength ||
+  if (response.otherCoding || response.contentLength > BodyBuffer::kMaxLength ||
       !response.body.Expect(response.contentLength.value_or(0))) {
     response.bodyRefused = true;
     return false;
@@ -199,6 +213,7 @@ bool ReadHeaderLine(std::string_view line, HopResponse& response) {
     response.headers.clear();
     response.location.clear();
     response.contentLength.reset();
+    response.otherCoding = false;
     response.headersEnded = false;
     response.status = StatusCodeOf(line);
   } else if (line.empty()) {
@@ -213,6 +228,9 @@ bool ReadHeaderLine(std::string_view line, HopResponse& response) {
     const std::string_view value = Trim(line.substr(colon + 1));
     if (EqualsIgnoringCase(name, "Location")) response.location = value;
     if (EqualsIgnoringCase(name, "Content-Length")) response.contentLength = ContentLengthOf(value);
+    if (EqualsIgnoringCase(name, "Transfer-Encoding") && !OnlyChunked(value)) {
+      response.otherCoding = true;
+    }
   }
   response.headers.append(line).append("\r\n");
   return true;

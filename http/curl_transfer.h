@@ -34,8 +34,8 @@ struct TransferResult {
   // response arrived (refused, unresolvable, timed out before an answer, too many redirects,
   // an option libcurl would not take).
   std::optional<std::string> headers;
-  // The final response's body; empty unless it arrived whole, within BodyBuffer::kMaxLength
-  // bytes and the memory at hand.
+  // The final response's body; empty unless it arrived whole, in no transfer coding but
+  // chunked, and within BodyBuffer::kMaxLength bytes and the memory at hand.
   std::string body;
 };
 

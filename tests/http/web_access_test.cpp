@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "codings.h"
 #include "http/cookie_store.h"
 #include "http/curl_transfer.h"
 #include "httplib_server.h"
@@ -24,6 +25,8 @@
 namespace zerulin {
 namespace {
 
+using loopback::Chunked;
+using loopback::Gzip;
 using loopback::HttplibServer;
 using loopback::RawServer;
 using namespace std::chrono_literals;
@@ -440,17 +443,6 @@ std::string BodyOf(size_t length) {
   return bytes;
 }
 
-std::string Chunked(const std::string& bytes, size_t pieceLength) {
-  std::string chunked;
-  for (size_t at = 0; at < bytes.size(); at += pieceLength) {
-    const std::string piece = bytes.substr(at, pieceLength);
-    char size[32];
-    std::snprintf(size, sizeof size, "%zx", piece.size());
-    chunked += std::string(size) + "\r\n" + piece + "\r\n";
-  }
-  return chunked + "0\r\n\r\n";
-}
-
 TEST_F(WebAccessTest, BodiesArriveWholeAndInOrder) {
   // Small bodies, and bodies past what an announced length reserves ahead.
   for (const size_t length : {size_t{3000}, size_t{3} << 20, size_t{20} << 20}) {
@@ -678,6 +670,7 @@ TEST_F(WebAccessTest, HostileServicesEndWithinBounds) {
   while (oneByteChunks.size() < xs.size()) oneByteChunks += "1\r\nx\r\n";
   std::string pad;
   while (pad.size() < xs.size()) pad += "X-Pad: 0123456789abcdef\r\n";
+  const std::string page = "<html>" + std::string(3000, 'p') + "</html>";
 
   const HostileService services[] = {
       {"sends an endless body",
@@ -709,6 +702,16 @@ TEST_F(WebAccessTest, HostileServicesEndWithinBounds) {
          };
        },
        0, "ok", "HTTP/1.1 200 OK\r\nContent-Length: 2\r\n", 10},
+      {"unpacks 128 kB into 128 MB with a gzip transfer coding",
+       [] {
+         return Always({"HTTP/1.1 200 OK\r\nTransfer-Encoding: gzip, chunked\r\n\r\n" +
+                        Chunked(Gzip(std::string(1 << 20, '\0'), 128), 1 << 16)});
+       },
+       0, "", "HTTP/1.1 200 OK\r\nTransfer-Encoding: gzip, chunked\r\n", 10},
+      // A content coding is the page's own business: its bytes are the body.
+      {"sends a page with a gzip content coding",
+       [&] { return Always({"HTTP/1.1 200 OK\r\nContent-Encoding: gzip\r\n\r\n" + Gzip(page)}); },
+       0, Gzip(page), "HTTP/1.1 200 OK\r\nContent-Encoding: gzip\r\n", 10},
       // libcurl bounds these two itself.
       {"sends endless header lines",
        [&] {
