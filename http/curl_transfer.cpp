@@ -30,9 +30,6 @@ bool CurlReady() {
 std::atomic<long> connectTimeoutSeconds{60};
 std::atomic<long> stallTimeoutSeconds{30};
 
-// More redirects than this is a loop: the request fails as if no answer came.
-constexpr int kMaxRedirects = 30;
-
 struct SlistFree {
   void operator()(curl_slist* list) const { curl_slist_free_all(list); }
 };
@@ -402,6 +399,10 @@ TransferResult CurlTransfer::Run(const TransferRequest& request) {
       .Set(CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1))
       .Set(CURLOPT_FOLLOWLOCATION, 0L)            // hops are followed below
       .Set(CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L)  // a tunnel answer is no answer
+      // libcurl gives a request on a reused connection that the server has meanwhile closed
+      // a fresh try, but only five in a handle's life: a server that closes after every
+      // answer would end a longer redirect chain. One connection per exchange never needs it.
+      .Set(CURLOPT_FORBID_REUSE, 1L)
       .Set(CURLOPT_USERAGENT, request.agent.c_str())
       .Set(CURLOPT_HTTPHEADER, headers.get())
       .Set(CURLOPT_HEADERFUNCTION, OnHeaderLine)

@@ -61,7 +61,10 @@ class CurlTransfer {
   bool IsOpen() const;
 
   // Sends the request, following redirects unless told not to, and reads the final answer.
+  // More than kMaxRedirects redirects is a loop, and the request fails as if no answer came.
   TransferResult Run(const TransferRequest& request);
+
+  static constexpr int kMaxRedirects = 30;
 
  private:
   struct Handle;

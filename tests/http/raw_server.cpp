@@ -134,6 +134,8 @@ void RawServer::Answer(int connection) {
     while (WaitReadable(connection, wakePipe_[0]) &&
            recv(connection, buffer, sizeof buffer, 0) > 0) {
     }
+  } else if (reply.then == Then::kCloseAtNextRequest) {
+    WaitReadable(connection, wakePipe_[0]);
   } else if (reply.then == Then::kReset) {
     const linger abort{1, 0};  // closing now sends RST instead of FIN
     setsockopt(connection, SOL_SOCKET, SO_LINGER, &abort, sizeof abort);

@@ -14,8 +14,9 @@ namespace zerulin::loopback {
 
 class RawServer {
  public:
-  // What follows the reply bytes on a connection.
-  enum class Then { kClose, kReset, kStall };
+  // What follows the reply bytes on a connection. kCloseAtNextRequest keeps the connection
+  // open until the client sends more, then closes it unanswered.
+  enum class Then { kClose, kReset, kStall, kCloseAtNextRequest };
   struct Reply {
     std::string bytes;
     Then then = Then::kClose;

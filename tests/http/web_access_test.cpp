@@ -702,6 +702,18 @@ TEST_F(WebAccessTest, HostileServicesEndWithinBounds) {
          };
        },
        0, "ok", "HTTP/1.1 200 OK\r\nContent-Length: 2\r\n", 10},
+      {"closes each connection when the next request comes, over every redirect allowed",
+       [] {
+         return [](const std::string& request) -> RawServer::Reply {
+           const std::string path = RequestPath(request);
+           const int hop = path == "/" ? 0 : std::stoi(path.substr(1));
+           if (hop == CurlTransfer::kMaxRedirects) return {kOk};
+           return {"HTTP/1.1 302 Found\r\nLocation: /" + std::to_string(hop + 1) +
+                       "\r\nContent-Length: 0\r\n\r\n",
+                   RawServer::Then::kCloseAtNextRequest};
+         };
+       },
+       0, "ok", "HTTP/1.1 200 OK\r\nContent-Length: 2\r\n", 20},
       {"unpacks 128 kB into 128 MB with a gzip transfer coding",
        [] {
          return Always({"HTTP/1.1 200 OK\r\nTransfer-Encoding: gzip, chunked\r\n\r\n" +
