@@ -8,6 +8,7 @@
 #include <cctype>
 #include <charconv>
 #include <cstdint>
+#include <mutex>
 #include <new>
 #include <string_view>
 
@@ -29,6 +30,17 @@ bool CurlReady() {
 
 std::atomic<long> connectTimeoutSeconds{60};
 std::atomic<long> stallTimeoutSeconds{30};
+
+struct TrustedCertificates {
+  std::mutex mutex;
+  std::string path;  // a PEM file; empty: the system's
+};
+
+// Never destroyed: a request may still be running on another thread while the process exits.
+TrustedCertificates& Trusted() {
+  static auto* trusted = new TrustedCertificates();
+  return *trusted;
+}
 
 struct SlistFree {
   void operator()(curl_slist* list) const { curl_slist_free_all(list); }
@@ -126,7 +138,8 @@ bool IsFollowedRedirect(int status) {
 }
 
 // The hop a redirect answer leads to: its Location resolved against the current hop. Absent
-// when it names no usable http or https address.
+// when it names no usable http or https address, and from https to plain http, which would
+// hand the request to anyone on the way.
 std::optional<HopTarget> RedirectTarget(const HopTarget& from, const std::string& location) {
   if (location.empty()) return std::nullopt;
   Url url(curl_url());
@@ -146,7 +159,7 @@ std::optional<HopTarget> RedirectTarget(const HopTarget& from, const std::string
     return std::string(CurlString(text).get());
   };
   const std::string scheme = part(CURLUPART_SCHEME);
-  if (scheme != "http" && scheme != "https") return std::nullopt;
+  if (scheme != "https" && (scheme != "http" || from.https)) return std::nullopt;
   HopTarget next;
   next.https = scheme == "https";
   next.host = part(CURLUPART_HOST);
@@ -319,6 +332,12 @@ void SetTransferTimeoutsForTesting(TransferTimeouts timeouts) {
   stallTimeoutSeconds = static_cast<long>(timeouts.stall.count());
 }
 
+void SetTrustedCertificatesForTesting(std::string path) {
+  TrustedCertificates& trusted = Trusted();
+  std::lock_guard lock(trusted.mutex);
+  trusted.path = std::move(path);
+}
+
 struct CurlTransfer::Handle {
   CURL* curl = nullptr;
   ~Handle() {
@@ -393,6 +412,12 @@ TransferResult CurlTransfer::Run(const TransferRequest& request) {
   const Slist headers = HeaderList(request.headerLines);
   if (!headers) return TransferResult();
 
+  std::string certificates;
+  {
+    TrustedCertificates& trusted = Trusted();
+    std::lock_guard lock(trusted.mutex);
+    certificates = trusted.path;
+  }
   Options options(curl);
   options.Set(CURLOPT_NOSIGNAL, 1L)
       .Set(CURLOPT_PROTOCOLS_STR, "http,https")
@@ -412,6 +437,7 @@ TransferResult CurlTransfer::Run(const TransferRequest& request) {
       .Set(CURLOPT_CONNECTTIMEOUT, connectTimeoutSeconds.load())
       .Set(CURLOPT_LOW_SPEED_LIMIT, 1L)
       .Set(CURLOPT_LOW_SPEED_TIME, stallTimeoutSeconds.load());
+  if (!certificates.empty()) options.Set(CURLOPT_CAINFO, certificates.c_str());
   if (request.useCookieStore) options.Set(CURLOPT_COOKIEFILE, "");  // the cookie engine on
   if (!options.ok()) return TransferResult();
 

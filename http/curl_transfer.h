@@ -49,6 +49,11 @@ struct TransferTimeouts {
 // Replaces the waiting limits of later transfers; for tests, which cannot wait 30 seconds.
 void SetTransferTimeoutsForTesting(TransferTimeouts timeouts);
 
+// Makes later transfers trust the certificates in the PEM file `path` instead of the system's;
+// empty goes back to the system's. For tests, whose https servers have certificates of their
+// own.
+void SetTrustedCertificatesForTesting(std::string path);
+
 // A libcurl easy handle for one request. Opening it never sends anything.
 class CurlTransfer {
  public:
@@ -61,7 +66,8 @@ class CurlTransfer {
   bool IsOpen() const;
 
   // Sends the request, following redirects unless told not to, and reads the final answer.
-  // More than kMaxRedirects redirects is a loop, and the request fails as if no answer came.
+  // A redirect from https to plain http is not followed: it is the final answer. More than
+  // kMaxRedirects redirects is a loop, and the request fails as if no answer came.
   TransferResult Run(const TransferRequest& request);
 
   static constexpr int kMaxRedirects = 30;

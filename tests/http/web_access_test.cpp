@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -81,6 +82,7 @@ class WebAccessTest : public ::testing::Test {
   void SetUp() override {
     cookie_store::ClearForTesting();
     SetTransferTimeoutsForTesting({});
+    SetTrustedCertificatesForTesting({});
   }
 };
 
@@ -404,6 +406,39 @@ TEST_F(WebAccessTest, RedirectLoopFailsLikeAnUnansweredRequest) {
   EXPECT_EQ(WebAccess(server.Url("/"), {.rawHeaders = &raw}), Bytes(""));
   EXPECT_EQ(raw, BlankText(5000));
   EXPECT_EQ(server.Requests().size(), 31u);  // the request and 30 redirects
+}
+
+TEST_F(WebAccessTest, HttpsPagesAreNotHandedOverToPlainHttp) {
+  SetTrustedCertificatesForTesting(HttplibServer::LoopbackCertificate());
+  RawServer plain(kOk);
+  std::unique_ptr<HttplibServer> secure;
+  secure = HttplibServer::Tls([&](httplib::Server& routes) {
+    routes.Get("/to-http", [&](const httplib::Request&, httplib::Response& response) {
+      response.set_redirect(plain.Url("/plain"));
+      response.set_content("moved", "text/plain");
+    });
+    routes.Get("/to-https", [&](const httplib::Request&, httplib::Response& response) {
+      response.set_redirect(secure->Url("/final"));
+    });
+    routes.Get("/final", [](const httplib::Request&, httplib::Response& response) {
+      response.set_content("secure", "text/plain");
+    });
+  });
+  const struct {
+    std::string path;
+    std::string body;
+    std::string statusLine;
+  } cases[] = {
+      {"/to-http", "moved", "HTTP/1.1 302 Found\r\n"},  // as if redirects were not followed
+      {"/to-https", "secure", "HTTP/1.1 200 OK\r\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    Text raw;
+    EXPECT_EQ(WebAccess(secure->Url(c.path), {.rawHeaders = &raw}), Bytes(c.body));
+    EXPECT_TRUE(raw.view().starts_with(c.statusLine)) << raw.view();
+  }
+  EXPECT_TRUE(plain.Requests().empty());
 }
 
 TEST_F(WebAccessTest, HttpsIsSpokenOnAnyPortAndAfterARedirect) {
