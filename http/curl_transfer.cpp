@@ -133,6 +133,10 @@ std::string Origin(const HopTarget& hop) {
   return origin;
 }
 
+bool SameOrigin(const HopTarget& a, const HopTarget& b) {
+  return a.https == b.https && a.host == b.host && a.port == b.port;
+}
+
 bool IsFollowedRedirect(int status) {
   return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
 }
@@ -264,9 +268,15 @@ size_t OnBodyBytes(char* data, size_t size, size_t count, void* context) noexcep
   return 0;
 }
 
-// The header list handed to libcurl: the block's lines, then empty entries that stop libcurl
-// from adding its own Accept, Content-Type, Expect or Proxy-Connection line.
-Slist HeaderList(const std::vector<std::string>& lines) {
+bool IsCredentialLine(std::string_view line) {
+  const std::string_view name = Trim(line.substr(0, line.find(':')));
+  return EqualsIgnoringCase(name, "Cookie") || EqualsIgnoringCase(name, "Authorization");
+}
+
+// The header list handed to libcurl: the block's lines (without the credential lines unless
+// `withCredentials`), then empty entries that stop libcurl from adding its own Accept,
+// Content-Type, Expect or Proxy-Connection line.
+Slist HeaderList(const std::vector<std::string>& lines, bool withCredentials) {
   constexpr std::array<std::string_view, 4> kSuppressed = {"Accept", "Content-Type", "Expect",
                                                            "Proxy-Connection"};
   std::vector<std::string> entries;
@@ -274,6 +284,7 @@ Slist HeaderList(const std::vector<std::string>& lines) {
   for (const std::string& line : lines) {
     const size_t colon = line.find(':');
     if (colon == std::string::npos || colon == 0) continue;  // not a header line
+    if (!withCredentials && IsCredentialLine(line)) continue;
     const std::string_view name = Trim(std::string_view(line).substr(0, colon));
     for (size_t i = 0; i < kSuppressed.size(); ++i) {
       if (EqualsIgnoringCase(name, kSuppressed[i])) present[i] = true;
@@ -344,11 +355,11 @@ struct CurlTransfer::Handle {
     if (curl != nullptr) curl_easy_cleanup(curl);
   }
 
-  // One exchange: sends `verb` (with `body` unless it is null) to `hop` and reads the answer.
-  // Returns false when the answer did not arrive whole and within bounds, or when libcurl would not
-  // take an option and nothing was sent.
+  // One exchange: sends `verb` (with `body` unless it is null) and `headers` to `hop` and
+  // reads the answer. Returns false when the answer did not arrive whole and within bounds,
+  // or when libcurl would not take an option and nothing was sent.
   bool Exchange(const HopTarget& hop, const std::string& verb, const std::string* body,
-                const TransferRequest& request, HopResponse& response) {
+                curl_slist* headers, const TransferRequest& request, HopResponse& response) {
     const bool viaProxy = !request.proxy.empty() && (!hop.https || request.proxyForHttps);
     const std::string proxy = !viaProxy ? std::string()
                               : request.proxy.find("://") == std::string::npos
@@ -362,6 +373,7 @@ struct CurlTransfer::Handle {
     options.Set(CURLOPT_URL, address.c_str())
         .Set(CURLOPT_REQUEST_TARGET, target.c_str())
         .Set(CURLOPT_PROXY, proxy.c_str())  // "" also ignores proxy variables
+        .Set(CURLOPT_HTTPHEADER, headers)
         .Set(CURLOPT_CUSTOMREQUEST, static_cast<char*>(nullptr));
     response.hop = &hop;
     response.followRedirects = request.followRedirects;
@@ -409,8 +421,9 @@ bool CurlTransfer::IsOpen() const { return handle_ != nullptr; }
 
 TransferResult CurlTransfer::Run(const TransferRequest& request) {
   CURL* curl = handle_->curl;
-  const Slist headers = HeaderList(request.headerLines);
-  if (!headers) return TransferResult();
+  const Slist headers = HeaderList(request.headerLines, /*withCredentials=*/true);
+  const Slist headersElsewhere = HeaderList(request.headerLines, /*withCredentials=*/false);
+  if (!headers || !headersElsewhere) return TransferResult();
 
   std::string certificates;
   {
@@ -429,7 +442,6 @@ TransferResult CurlTransfer::Run(const TransferRequest& request) {
       // answer would end a longer redirect chain. One connection per exchange never needs it.
       .Set(CURLOPT_FORBID_REUSE, 1L)
       .Set(CURLOPT_USERAGENT, request.agent.c_str())
-      .Set(CURLOPT_HTTPHEADER, headers.get())
       .Set(CURLOPT_HEADERFUNCTION, OnHeaderLine)
       .Set(CURLOPT_WRITEFUNCTION, OnBodyBytes)
       .Set(CURLOPT_XFERINFOFUNCTION, OnProgress)
@@ -457,7 +469,9 @@ TransferResult CurlTransfer::Run(const TransferRequest& request) {
   const std::string* body = request.body ? &*request.body : nullptr;
   for (int redirects = 0;; ++redirects) {
     HopResponse response;
-    const bool whole = handle_->Exchange(hop, verb, body, request, response);
+    curl_slist* hopHeaders =
+        SameOrigin(hop, request.first) ? headers.get() : headersElsewhere.get();
+    const bool whole = handle_->Exchange(hop, verb, body, hopHeaders, request, response);
     if (!response.headersEnded) break;  // no answer
     if (request.followRedirects && IsFollowedRedirect(response.status)) {
       if (std::optional<HopTarget> next = RedirectTarget(hop, response.location)) {

@@ -22,9 +22,11 @@ struct TransferRequest {
   std::string verb;                      // "GET", "POST" or "HEAD"
   std::optional<std::string> body = {};  // sent with POST and HEAD; never with GET
   std::string agent;                     // the User-Agent unless a header line names one
-  std::vector<std::string> headerLines;  // sent in order, each unchanged
-  std::string proxy;                     // the proxy's host:port; empty for a direct connection
-  bool proxyForHttps = false;            // false: https hops bypass the proxy
+  // Sent in order, each unchanged; Cookie and Authorization lines only to the first hop's
+  // origin (scheme, host and port).
+  std::vector<std::string> headerLines;
+  std::string proxy;           // the proxy's host:port; empty for a direct connection
+  bool proxyForHttps = false;  // false: https hops bypass the proxy
   bool followRedirects = true;
   bool useCookieStore = true;  // read and write the process-wide store
 };

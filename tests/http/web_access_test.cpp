@@ -441,6 +441,42 @@ TEST_F(WebAccessTest, HttpsPagesAreNotHandedOverToPlainHttp) {
   EXPECT_TRUE(plain.Requests().empty());
 }
 
+// Redirects to whatever follows "?to=" in the request path; answers anything else with kOk.
+RawServer::Reply RedirectWhereAsked(const std::string& request) {
+  const std::string path = RequestPath(request);
+  const size_t to = path.find("?to=");
+  if (to == std::string::npos) return {kOk};
+  return {"HTTP/1.1 302 Found\r\nLocation: " + path.substr(to + 4) +
+          "\r\nContent-Length: 0\r\n\r\n"};
+}
+
+TEST_F(WebAccessTest, CallersCredentialsGoOnlyToTheFirstOrigin) {
+  for (const std::string where : {"same origin", "another port", "another port and back"}) {
+    SCOPED_TRACE(where);
+    RawServer first(RedirectWhereAsked);
+    RawServer elsewhere(RedirectWhereAsked);
+    const std::string to = where == "same origin" ? "/next"
+                           : where == "another port"
+                               ? elsewhere.Url("/next")
+                               : elsewhere.Url("/bounce?to=") + first.Url("/back");
+    Text cookies = "secret=1";
+    Text headers = "Authorization: Basic dTpw";
+    EXPECT_EQ(
+        WebAccess(first.Url("/start?to=" + to), {.cookieText = &cookies, .extraHeaders = &headers}),
+        Bytes("ok"));
+    for (const std::string& request : first.Requests()) {
+      EXPECT_NE(request.find("\r\nAuthorization: Basic dTpw\r\n"), std::string::npos) << request;
+      EXPECT_NE(request.find("\r\nCookie: secret=1\r\n"), std::string::npos) << request;
+    }
+    for (const std::string& request : elsewhere.Requests()) {
+      EXPECT_EQ(request.find("Authorization"), std::string::npos) << request;
+      EXPECT_EQ(request.find("Cookie"), std::string::npos) << request;
+    }
+    EXPECT_EQ(first.Requests().size() + elsewhere.Requests().size(),
+              where == "another port and back" ? 3u : 2u);
+  }
+}
+
 TEST_F(WebAccessTest, HttpsIsSpokenOnAnyPortAndAfterARedirect) {
   RawServer secure("");  // records the TLS hello, then hangs up
   const std::string secureUrl = "https://127.0.0.1:" + std::to_string(secure.port()) + "/s";
