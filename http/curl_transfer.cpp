@@ -308,6 +308,27 @@ Slist HeaderList(const std::vector<std::string>& lines, bool withCredentials) {
   return Slist(list);
 }
 
+// The address libcurl files and picks cookies by: the hop's origin and the path of its target,
+// without query or fragment, every byte a URL may not hold as it stands percent-encoded. The
+// request line still carries the target unchanged.
+std::string CookieAddress(const HopTarget& hop) {
+  constexpr std::string_view kKept =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-._~!$&'()*+,;=:@/%";
+  std::string address = Origin(hop);
+  const std::string_view path =
+      std::string_view(hop.target).substr(0, hop.target.find_first_of("?#"));
+  for (const char c : path) {
+    if (kKept.find(c) != std::string_view::npos) {
+      address += c;
+    } else {
+      constexpr char kHex[] = "0123456789ABCDEF";
+      const auto byte = static_cast<unsigned char>(c);
+      address += {'%', kHex[byte >> 4], kHex[byte & 15]};
+    }
+  }
+  return address;
+}
+
 std::vector<std::string> CookieLines(CURL* curl) {
   std::vector<std::string> lines;
   curl_slist* list = nullptr;
@@ -367,7 +388,7 @@ struct CurlTransfer::Handle {
                                   : request.proxy;
     // A plain-http request through a proxy names the whole address; a tunnel does not.
     const std::string target = viaProxy && !hop.https ? Origin(hop) + hop.target : hop.target;
-    const std::string address = Origin(hop) + "/";
+    const std::string address = CookieAddress(hop);
 
     Options options(curl);
     options.Set(CURLOPT_URL, address.c_str())

@@ -310,6 +310,38 @@ TEST_F(WebAccessTest, SetCookieInAnyCaseIsRewrittenAndCollected) {
   EXPECT_EQ(returned, Text(""));
 }
 
+TEST_F(WebAccessTest, StoredCookiesGoWhereTheirPathLeads) {
+  RawServer server([](const std::string& request) -> RawServer::Reply {
+    if (RequestPath(request) == "/a/set") {
+      return {"HTTP/1.1 200 OK\r\nSet-Cookie: p=1; Path=/a\r\nContent-Length: 0\r\n\r\n"};
+    }
+    if (RequestPath(request) == "/dir/set?to=/x/y") {  // no Path: the cookie is for /dir
+      return {"HTTP/1.1 200 OK\r\nSet-Cookie: d=1\r\nContent-Length: 0\r\n\r\n"};
+    }
+    return {kOk};
+  });
+  WebAccess(server.Url("/a/set"));
+  WebAccess(server.Url("/dir/set?to=/x/y"));
+  const struct {
+    std::string path;
+    std::string cookies;  // the Cookie line's value; empty for none
+  } cases[] = {
+      {"/a/y?z=1#f", "p=1"}, {"/a", "p=1"},     {"/a/", "p=1"},  {"/ab", ""},
+      {"/A/y", ""},          {"/dir/x", "d=1"}, {"/dir", "d=1"}, {"/dirx", ""},
+      {"/x/y", ""},          {"/other", ""},    {"/", ""},       {"/a/\xD6\xD0 x", "p=1"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    const std::string url = server.Url(c.path);
+    WebAccess(url);
+    const std::string cookieLine = c.cookies.empty() ? "" : "\r\nCookie: " + c.cookies;
+    // The request line carries the path exactly as given, fragment included.
+    EXPECT_EQ(server.Requests().back(),
+              Wire("GET " + c.path + " HTTP/1.1", server.port(), DefaultBlock(url),
+                   std::string("User-Agent: ") + kAgent + cookieLine));
+  }
+}
+
 TEST_F(WebAccessTest, RawHeadersAreTheFinalAnswersLinesEndedByCrLf) {
   const struct {
     std::string name;
