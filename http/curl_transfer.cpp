@@ -329,6 +329,17 @@ std::string CookieAddress(const HopTarget& hop) {
   return address;
 }
 
+// Hands libcurl those stored cookies for `host` that it was not given yet, and notes them in
+// `loaded`; false when libcurl refuses one.
+bool LoadStoredCookies(CURL* curl, const std::string& host, std::vector<std::string>& loaded) {
+  for (std::string& line : cookie_store::Snapshot(host)) {
+    if (std::find(loaded.begin(), loaded.end(), line) != loaded.end()) continue;
+    if (curl_easy_setopt(curl, CURLOPT_COOKIELIST, line.c_str()) != CURLE_OK) return false;
+    loaded.push_back(std::move(line));
+  }
+  return true;
+}
+
 std::vector<std::string> CookieLines(CURL* curl) {
   std::vector<std::string> lines;
   curl_slist* list = nullptr;
@@ -474,21 +485,13 @@ TransferResult CurlTransfer::Run(const TransferRequest& request) {
   if (request.useCookieStore) options.Set(CURLOPT_COOKIEFILE, "");  // the cookie engine on
   if (!options.ok()) return TransferResult();
 
-  std::vector<std::string> storedBefore;
-  if (request.useCookieStore) {
-    storedBefore = cookie_store::Snapshot();
-    for (const std::string& line : storedBefore) {
-      if (curl_easy_setopt(curl, CURLOPT_COOKIELIST, line.c_str()) != CURLE_OK) {
-        return TransferResult();
-      }
-    }
-  }
-
   TransferResult result;
+  std::vector<std::string> storedBefore;
   HopTarget hop = request.first;
   std::string verb = request.verb;
   const std::string* body = request.body ? &*request.body : nullptr;
   for (int redirects = 0;; ++redirects) {
+    if (request.useCookieStore && !LoadStoredCookies(curl, hop.host, storedBefore)) break;
     HopResponse response;
     curl_slist* hopHeaders =
         SameOrigin(hop, request.first) ? headers.get() : headersElsewhere.get();

@@ -4,6 +4,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -340,6 +342,27 @@ TEST_F(WebAccessTest, StoredCookiesGoWhereTheirPathLeads) {
               Wire("GET " + c.path + " HTTP/1.1", server.port(), DefaultBlock(url),
                    std::string("User-Agent: ") + kAgent + cookieLine));
   }
+}
+
+TEST_F(WebAccessTest, StoreKeepsTheNewest50CookiesOfAHost) {
+  RawServer server([](const std::string& request) -> RawServer::Reply {
+    const std::string path = RequestPath(request);
+    if (!path.starts_with("/set/")) return {kOk};
+    const std::string n = path.substr(5);
+    return {"HTTP/1.1 200 OK\r\nSet-Cookie: c" + n + "=" + n +
+            "; Path=/\r\nContent-Length: 0\r\n\r\n"};
+  });
+  for (int n = 10; n < 70; ++n) WebAccess(server.Url("/set/" + std::to_string(n)));
+  WebAccess(server.Url("/echo"));
+  const std::string echo = server.Requests().back();
+  const size_t line = echo.find("\r\nCookie: ") + 10;
+  std::vector<std::string> sent;
+  std::istringstream cookies(echo.substr(line, echo.find("\r\n", line) - line));
+  for (std::string cookie; std::getline(cookies >> std::ws, cookie, ';');) sent.push_back(cookie);
+  std::sort(sent.begin(), sent.end());
+  std::vector<std::string> newest;
+  for (int n = 20; n < 70; ++n) newest.push_back("c" + std::to_string(n) + "=" + std::to_string(n));
+  EXPECT_EQ(sent, newest);
 }
 
 TEST_F(WebAccessTest, RawHeadersAreTheFinalAnswersLinesEndedByCrLf) {
