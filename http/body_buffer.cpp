@@ -1,18 +1,30 @@
 #include "http/body_buffer.h"
 
 #include <algorithm>
+#include <new>
 
 namespace zerulin {
 
-void BodyBuffer::Expect(size_t length) {
-  bytes_.reserve(std::min(length, kMaxReservation));  // never shrinks
+bool BodyBuffer::Expect(size_t length) noexcept {
+  try {
+    bytes_.reserve(std::min(length, kMaxReservation));  // never shrinks
+    return true;
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
 }
 
-void BodyBuffer::Append(const char* data, size_t size) {
-  if (bytes_.size() + size > bytes_.capacity()) {
-    bytes_.reserve(std::max(bytes_.capacity() * 2, bytes_.size() + size));
+bool BodyBuffer::Append(const char* data, size_t size) noexcept {
+  if (size > kMaxLength - bytes_.size()) return false;
+  try {
+    if (bytes_.size() + size > bytes_.capacity()) {
+      bytes_.reserve(std::min(std::max(bytes_.capacity() * 2, bytes_.size() + size), kMaxLength));
+    }
+    bytes_.append(data, size);
+    return true;
+  } catch (const std::bad_alloc&) {
+    return false;
   }
-  bytes_.append(data, size);
 }
 
 std::string BodyBuffer::Take() { return std::move(bytes_); }

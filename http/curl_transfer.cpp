@@ -6,6 +6,10 @@
 #include <array>
 #include <atomic>
 #include <cctype>
+#include <charconv>
+#include <cstdint>
+#include <mutex>
+#include <new>
 #include <string_view>
 
 #include "http/body_buffer.h"
@@ -27,8 +31,16 @@ bool CurlReady() {
 std::atomic<long> connectTimeoutSeconds{60};
 std::atomic<long> stallTimeoutSeconds{30};
 
-// More redirects than this is a loop: the request fails as if no answer came.
-constexpr int kMaxRedirects = 30;
+struct TrustedCertificates {
+  std::mutex mutex;
+  std::string path;  // a PEM file; empty: the system's
+};
+
+// Never destroyed: a request may still be running on another thread while the process exits.
+TrustedCertificates& Trusted() {
+  static auto* trusted = new TrustedCertificates();
+  return *trusted;
+}
 
 struct SlistFree {
   void operator()(curl_slist* list) const { curl_slist_free_all(list); }
@@ -44,6 +56,24 @@ struct CurlStringFree {
   void operator()(char* text) const { curl_free(text); }
 };
 using CurlString = std::unique_ptr<char, CurlStringFree>;
+
+// Sets options one after the other; once libcurl refuses one, the rest are not set and the
+// request must not go out: it would go out with a part of it missing.
+class Options {
+ public:
+  explicit Options(CURL* curl) : curl_(curl) {}
+
+  template <typename Value>
+  Options& Set(CURLoption option, Value value) {
+    if (ok_) ok_ = curl_easy_setopt(curl_, option, value) == CURLE_OK;
+    return *this;
+  }
+  bool ok() const { return ok_; }
+
+ private:
+  CURL* curl_;
+  bool ok_ = true;
+};
 
 bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
@@ -62,69 +92,191 @@ std::string_view Trim(std::string_view text) {
   return text;
 }
 
+// The three-digit code of a status line such as "HTTP/1.1 200 OK"; 0 when it has none.
+int StatusCodeOf(std::string_view line) {
+  const size_t space = line.find(' ');
+  if (space == std::string_view::npos) return 0;
+  const std::string_view code = line.substr(space + 1, 3);
+  if (code.size() != 3 ||
+      !std::all_of(code.begin(), code.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+    return 0;
+  }
+  return (code[0] - '0') * 100 + (code[1] - '0') * 10 + (code[2] - '0');
+}
+
+// An announced body length, absent when the value is no number; one too large to count is
+// larger than any body may be.
+std::optional<uint64_t> ContentLengthOf(std::string_view value) {
+  uint64_t length = 0;
+  const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), length);
+  if (error == std::errc::result_out_of_range) return UINT64_MAX;
+  if (error != std::errc() || end != value.data() + value.size()) return std::nullopt;
+  return length;
+}
+
+// Whether a Transfer-Encoding value lists chunked alone, the one coding libcurl may undo:
+// any other would let a small answer unpack to an unbounded body.
+bool OnlyChunked(std::string_view codings) {
+  while (!codings.empty()) {
+    const size_t comma = std::min(codings.find(','), codings.size());
+    const std::string_view coding = Trim(codings.substr(0, comma));
+    if (!coding.empty() && !EqualsIgnoringCase(coding, "chunked")) return false;
+    codings.remove_prefix(std::min(comma + 1, codings.size()));
+  }
+  return true;
+}
+
+std::string Origin(const HopTarget& hop) {
+  std::string origin = hop.https ? "https://" : "http://";
+  origin += hop.host;
+  if (hop.port != (hop.https ? 443 : 80)) origin += ":" + std::to_string(hop.port);
+  return origin;
+}
+
+bool SameOrigin(const HopTarget& a, const HopTarget& b) {
+  return a.https == b.https && a.host == b.host && a.port == b.port;
+}
+
+bool IsFollowedRedirect(int status) {
+  return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+}
+
+// The hop a redirect answer leads to: its Location resolved against the current hop. Absent
+// when it names no usable http or https address, and from https to plain http, which would
+// hand the request to anyone on the way.
+std::optional<HopTarget> RedirectTarget(const HopTarget& from, const std::string& location) {
+  if (location.empty()) return std::nullopt;
+  Url url(curl_url());
+  if (!url) return std::nullopt;
+  const unsigned flags = CURLU_URLENCODE | CURLU_ALLOW_SPACE;
+  if (curl_url_set(url.get(), CURLUPART_URL, (Origin(from) + from.target).c_str(), flags) !=
+          CURLUE_OK &&
+      curl_url_set(url.get(), CURLUPART_URL, (Origin(from) + "/").c_str(), 0) != CURLUE_OK) {
+    return std::nullopt;
+  }
+  if (curl_url_set(url.get(), CURLUPART_URL, location.c_str(), flags) != CURLUE_OK) {
+    return std::nullopt;
+  }
+  auto part = [&](CURLUPart which, unsigned getFlags = 0) -> std::string {
+    char* text = nullptr;
+    if (curl_url_get(url.get(), which, &text, getFlags) != CURLUE_OK) return std::string();
+    return std::string(CurlString(text).get());
+  };
+  const std::string scheme = part(CURLUPART_SCHEME);
+  if (scheme != "https" && (scheme != "http" || from.https)) return std::nullopt;
+  HopTarget next;
+  next.https = scheme == "https";
+  next.host = part(CURLUPART_HOST);
+  for (char& c : next.host) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  const std::string port = part(CURLUPART_PORT, CURLU_DEFAULT_PORT);
+  if (std::from_chars(port.data(), port.data() + port.size(), next.port).ec != std::errc()) {
+    return std::nullopt;
+  }
+  next.target = part(CURLUPART_PATH);
+  if (const std::string query = part(CURLUPART_QUERY); !query.empty()) next.target += "?" + query;
+  if (next.host.empty() || next.port < 1 || next.port > 65535) return std::nullopt;
+  return next;
+}
+
 // What one exchange with a server brought back.
 struct HopResponse {
-  bool expectBody = true;      // false for a HEAD, whose answer announces a length it never sends
-  bool stopAtHeaders = false;  // a HEAD sent with a body: no body follows the answer's headers
-  std::string headers;         // lines of the response being read, each ended by CR LF
+  const HopTarget* hop = nullptr;  // where the request went
+  bool expectBody = true;       // false for a HEAD, whose answer announces a length it never sends
+  bool stopAtHeaders = false;   // a HEAD sent with a body: no body follows the answer's headers
+  bool followRedirects = true;  // then the body of a redirect is not read
+  std::string headers;          // lines of the response being read, each ended by CR LF
   int status = 0;
   bool headersEnded = false;  // the header block of a final (not 1xx) response is complete
   bool stoppedAtHeaders = false;
+  // The body is not read: it comes in a transfer coding other than chunked, it would pass the
+  // length a body may have, or memory ran out.
+  bool bodyRefused = false;
   std::string location;
-  long long contentLength = -1;  // -1: not announced
+  std::optional<uint64_t> contentLength;
+  bool otherCoding = false;
   BodyBuffer body;
 };
 
+// What ends the header block of a final response: whether to read the body that follows.
+bool ReadBodyAfterHeaders(HopResponse& response) {
+  if (response.stopAtHeaders) {
+    // libcurl thinks it sent a POST and would wait for a body that a HEAD answer never has.
+    response.stoppedAtHeaders = true;
+    return false;
+  }
+  if (response.followRedirects && IsFollowedRedirect(response.status) &&
+      RedirectTarget(*response.hop, response.location)) {
+    response.stoppedAtHeaders = true;  // the body of a redirect that is followed is not needed
+    return false;
+  }
+  if (!response.expectBody) return true;
+  if (response.otherCoding || response.contentLength > BodyBuffer::kMaxLength ||
+      !response.body.Expect(response.contentLength.value_or(0))) {
+    response.bodyRefused = true;
+    return false;
+  }
+  return true;
+}
+
 // libcurl hands over every header line of every response, interim ones and those of a proxy
 // tunnel included; each status line starts the collection afresh, so what remains belongs to
-// the last response. Trailers after the body are not kept.
-size_t OnHeaderLine(char* data, size_t size, size_t count, void* context) noexcept {
-  auto& response = *static_cast<HopResponse*>(context);
-  const size_t length = size * count;
-  std::string_view line(data, length);
+// the last response. Trailers after the body are not kept. False stops the transfer.
+bool ReadHeaderLine(std::string_view line, HopResponse& response) {
   while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.remove_suffix(1);
-
   if (line.starts_with("HTTP/")) {
     response.headers.clear();
     response.location.clear();
-    response.contentLength = -1;
+    response.contentLength.reset();
+    response.otherCoding = false;
     response.headersEnded = false;
-    const size_t space = line.find(' ');
-    response.status = space == std::string_view::npos ? 0 : std::atoi(line.data() + space + 1);
+    response.status = StatusCodeOf(line);
   } else if (line.empty()) {
-    if (response.status >= 200) response.headersEnded = true;
-    if (response.headersEnded && response.expectBody && response.contentLength > 0) {
-      response.body.Expect(static_cast<size_t>(response.contentLength));
-    }
-    if (response.headersEnded && response.stopAtHeaders) {
-      // libcurl thinks it sent a POST and would wait for a body that a HEAD answer never has.
-      response.stoppedAtHeaders = true;
-      return 0;
-    }
-    return length;
+    if (response.status < 200) return true;
+    response.headersEnded = true;
+    return ReadBodyAfterHeaders(response);
   } else if (response.headersEnded) {
-    return length;
+    return true;
   }
   if (const size_t colon = line.find(':'); colon != std::string_view::npos) {
     const std::string_view name = line.substr(0, colon);
     const std::string_view value = Trim(line.substr(colon + 1));
     if (EqualsIgnoringCase(name, "Location")) response.location = value;
-    if (EqualsIgnoringCase(name, "Content-Length")) {
-      response.contentLength = std::strtoll(std::string(value).c_str(), nullptr, 10);
+    if (EqualsIgnoringCase(name, "Content-Length")) response.contentLength = ContentLengthOf(value);
+    if (EqualsIgnoringCase(name, "Transfer-Encoding") && !OnlyChunked(value)) {
+      response.otherCoding = true;
     }
   }
   response.headers.append(line).append("\r\n");
-  return length;
+  return true;
+}
+
+size_t OnHeaderLine(char* data, size_t size, size_t count, void* context) noexcept {
+  auto& response = *static_cast<HopResponse*>(context);
+  const size_t length = size * count;
+  try {
+    return ReadHeaderLine(std::string_view(data, length), response) ? length : 0;
+  } catch (const std::bad_alloc&) {
+    response.bodyRefused = true;
+    return 0;
+  }
 }
 
 size_t OnBodyBytes(char* data, size_t size, size_t count, void* context) noexcept {
-  static_cast<HopResponse*>(context)->body.Append(data, size * count);
-  return size * count;
+  auto& response = *static_cast<HopResponse*>(context);
+  if (!response.bodyRefused && response.body.Append(data, size * count)) return size * count;
+  response.bodyRefused = true;
+  return 0;
 }
 
-// The header list handed to libcurl: the block's lines, then empty entries that stop libcurl
-// from adding its own Accept, Content-Type, Expect or Proxy-Connection line.
-Slist HeaderList(const std::vector<std::string>& lines) {
+bool IsCredentialLine(std::string_view line) {
+  const std::string_view name = Trim(line.substr(0, line.find(':')));
+  return EqualsIgnoringCase(name, "Cookie") || EqualsIgnoringCase(name, "Authorization");
+}
+
+// The header list handed to libcurl: the block's lines (without the credential lines unless
+// `withCredentials`), then empty entries that stop libcurl from adding its own Accept,
+// Content-Type, Expect or Proxy-Connection line.
+Slist HeaderList(const std::vector<std::string>& lines, bool withCredentials) {
   constexpr std::array<std::string_view, 4> kSuppressed = {"Accept", "Content-Type", "Expect",
                                                            "Proxy-Connection"};
   std::vector<std::string> entries;
@@ -132,6 +284,7 @@ Slist HeaderList(const std::vector<std::string>& lines) {
   for (const std::string& line : lines) {
     const size_t colon = line.find(':');
     if (colon == std::string::npos || colon == 0) continue;  // not a header line
+    if (!withCredentials && IsCredentialLine(line)) continue;
     const std::string_view name = Trim(std::string_view(line).substr(0, colon));
     for (size_t i = 0; i < kSuppressed.size(); ++i) {
       if (EqualsIgnoringCase(name, kSuppressed[i])) present[i] = true;
@@ -155,47 +308,36 @@ Slist HeaderList(const std::vector<std::string>& lines) {
   return Slist(list);
 }
 
-std::string Origin(const HopTarget& hop) {
-  std::string origin = hop.https ? "https://" : "http://";
-  origin += hop.host;
-  if (hop.port != (hop.https ? 443 : 80)) origin += ":" + std::to_string(hop.port);
-  return origin;
+// The address libcurl files and picks cookies by: the hop's origin and the path of its target,
+// without query or fragment, every byte a URL may not hold as it stands percent-encoded. The
+// request line still carries the target unchanged.
+std::string CookieAddress(const HopTarget& hop) {
+  constexpr std::string_view kKept =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-._~!$&'()*+,;=:@/%";
+  std::string address = Origin(hop);
+  const std::string_view path =
+      std::string_view(hop.target).substr(0, hop.target.find_first_of("?#"));
+  for (const char c : path) {
+    if (kKept.find(c) != std::string_view::npos) {
+      address += c;
+    } else {
+      constexpr char kHex[] = "0123456789ABCDEF";
+      const auto byte = static_cast<unsigned char>(c);
+      address += {'%', kHex[byte >> 4], kHex[byte & 15]};
+    }
+  }
+  return address;
 }
 
-// The next hop for a Location answer, resolved against the current one; absent when it
-// names no usable http or https address.
-std::optional<HopTarget> RedirectTarget(const HopTarget& from, const std::string& location) {
-  Url url(curl_url());
-  if (!url) return std::nullopt;
-  const unsigned flags = CURLU_URLENCODE | CURLU_ALLOW_SPACE;
-  if (curl_url_set(url.get(), CURLUPART_URL, (Origin(from) + from.target).c_str(), flags) !=
-          CURLUE_OK &&
-      curl_url_set(url.get(), CURLUPART_URL, (Origin(from) + "/").c_str(), 0) != CURLUE_OK) {
-    return std::nullopt;
+// Hands libcurl those stored cookies for `host` that it was not given yet, and notes them in
+// `loaded`; false when libcurl refuses one.
+bool LoadStoredCookies(CURL* curl, const std::string& host, std::vector<std::string>& loaded) {
+  for (std::string& line : cookie_store::Snapshot(host)) {
+    if (std::find(loaded.begin(), loaded.end(), line) != loaded.end()) continue;
+    if (curl_easy_setopt(curl, CURLOPT_COOKIELIST, line.c_str()) != CURLE_OK) return false;
+    loaded.push_back(std::move(line));
   }
-  if (curl_url_set(url.get(), CURLUPART_URL, location.c_str(), flags) != CURLUE_OK) {
-    return std::nullopt;
-  }
-  auto part = [&](CURLUPart which, unsigned getFlags = 0) -> std::string {
-    char* text = nullptr;
-    if (curl_url_get(url.get(), which, &text, getFlags) != CURLUE_OK) return std::string();
-    return std::string(CurlString(text).get());
-  };
-  const std::string scheme = part(CURLUPART_SCHEME);
-  if (scheme != "http" && scheme != "https") return std::nullopt;
-  HopTarget next;
-  next.https = scheme == "https";
-  next.host = part(CURLUPART_HOST);
-  for (char& c : next.host) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  next.port = std::atoi(part(CURLUPART_PORT, CURLU_DEFAULT_PORT).c_str());
-  next.target = part(CURLUPART_PATH);
-  if (const std::string query = part(CURLUPART_QUERY); !query.empty()) next.target += "?" + query;
-  if (next.host.empty() || next.port < 1 || next.port > 65535) return std::nullopt;
-  return next;
-}
-
-bool IsFollowedRedirect(int status) {
-  return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+  return true;
 }
 
 std::vector<std::string> CookieLines(CURL* curl) {
@@ -233,16 +375,23 @@ void SetTransferTimeoutsForTesting(TransferTimeouts timeouts) {
   stallTimeoutSeconds = static_cast<long>(timeouts.stall.count());
 }
 
+void SetTrustedCertificatesForTesting(std::string path) {
+  TrustedCertificates& trusted = Trusted();
+  std::lock_guard lock(trusted.mutex);
+  trusted.path = std::move(path);
+}
+
 struct CurlTransfer::Handle {
   CURL* curl = nullptr;
   ~Handle() {
     if (curl != nullptr) curl_easy_cleanup(curl);
   }
 
-  // One exchange: sends `verb` (with `body` unless it is null) to `hop` and reads the answer.
-  // Returns false when libcurl reports a failure other than the deliberate stop of a HEAD.
+  // One exchange: sends `verb` (with `body` unless it is null) and `headers` to `hop` and
+  // reads the answer. Returns false when the answer did not arrive whole and within bounds,
+  // or when libcurl would not take an option and nothing was sent.
   bool Exchange(const HopTarget& hop, const std::string& verb, const std::string* body,
-                const TransferRequest& request, HopResponse& response) {
+                curl_slist* headers, const TransferRequest& request, HopResponse& response) {
     const bool viaProxy = !request.proxy.empty() && (!hop.https || request.proxyForHttps);
     const std::string proxy = !viaProxy ? std::string()
                               : request.proxy.find("://") == std::string::npos
@@ -250,39 +399,43 @@ struct CurlTransfer::Handle {
                                   : request.proxy;
     // A plain-http request through a proxy names the whole address; a tunnel does not.
     const std::string target = viaProxy && !hop.https ? Origin(hop) + hop.target : hop.target;
-    const std::string address = Origin(hop) + "/";
+    const std::string address = CookieAddress(hop);
 
-    curl_easy_setopt(curl, CURLOPT_URL, address.c_str());
-    curl_easy_setopt(curl, CURLOPT_REQUEST_TARGET, target.c_str());
-    curl_easy_setopt(curl, CURLOPT_PROXY, proxy.c_str());  // "" also ignores proxy variables
-
-    curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, static_cast<char*>(nullptr));
+    Options options(curl);
+    options.Set(CURLOPT_URL, address.c_str())
+        .Set(CURLOPT_REQUEST_TARGET, target.c_str())
+        .Set(CURLOPT_PROXY, proxy.c_str())  // "" also ignores proxy variables
+        .Set(CURLOPT_HTTPHEADER, headers)
+        .Set(CURLOPT_CUSTOMREQUEST, static_cast<char*>(nullptr));
+    response.hop = &hop;
+    response.followRedirects = request.followRedirects;
     response.expectBody = verb != "HEAD";
     if (verb == "GET") {
-      curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
+      options.Set(CURLOPT_HTTPGET, 1L);
     } else if (verb == "HEAD" && (body == nullptr || body->empty())) {
-      curl_easy_setopt(curl, CURLOPT_NOBODY, 1L);
+      options.Set(CURLOPT_NOBODY, 1L);
     } else {
       static const std::string kNoBody;
       const std::string& sent = body != nullptr ? *body : kNoBody;
-      curl_easy_setopt(curl, CURLOPT_NOBODY, 0L);
-      curl_easy_setopt(curl, CURLOPT_POST, 1L);
-      curl_easy_setopt(curl, CURLOPT_POSTFIELDS, sent.data());
-      curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(sent.size()));
+      options.Set(CURLOPT_NOBODY, 0L)
+          .Set(CURLOPT_POST, 1L)
+          .Set(CURLOPT_POSTFIELDS, sent.data())
+          .Set(CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(sent.size()));
       if (verb == "HEAD") {
         // Sent as a POST renamed HEAD, the only way libcurl sends a body with it.
-        curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, "HEAD");
+        options.Set(CURLOPT_CUSTOMREQUEST, "HEAD");
         response.stopAtHeaders = true;
       }
     }
-    curl_easy_setopt(curl, CURLOPT_HEADERDATA, &response);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &response);
     StallWatch watch;
-    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, OnProgress);
-    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &watch);
-    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    options.Set(CURLOPT_HEADERDATA, &response)
+        .Set(CURLOPT_WRITEDATA, &response)
+        .Set(CURLOPT_XFERINFODATA, &watch)
+        .Set(CURLOPT_NOPROGRESS, 0L);
+    if (!options.ok()) return false;
 
     const CURLcode result = curl_easy_perform(curl);
+    if (response.bodyRefused) return false;
     return result == CURLE_OK || (result == CURLE_WRITE_ERROR && response.stoppedAtHeaders);
   }
 };
@@ -300,42 +453,51 @@ bool CurlTransfer::IsOpen() const { return handle_ != nullptr; }
 
 TransferResult CurlTransfer::Run(const TransferRequest& request) {
   CURL* curl = handle_->curl;
-  Slist headers = HeaderList(request.headerLines);
-  if (!headers) return TransferResult();
+  const Slist headers = HeaderList(request.headerLines, /*withCredentials=*/true);
+  const Slist headersElsewhere = HeaderList(request.headerLines, /*withCredentials=*/false);
+  if (!headers || !headersElsewhere) return TransferResult();
 
-  curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(curl, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
-  curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);            // hops are followed below
-  curl_easy_setopt(curl, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);  // a tunnel answer is no answer
-  curl_easy_setopt(curl, CURLOPT_USERAGENT, request.agent.c_str());
-  curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers.get());
-  curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, OnHeaderLine);
-  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, OnBodyBytes);
-  curl_easy_setopt(curl, CURLOPT_BUFFERSIZE, static_cast<long>(CURL_MAX_READ_SIZE));
-  curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, connectTimeoutSeconds.load());
-  curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
-  curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, stallTimeoutSeconds.load());
-
-  std::vector<std::string> storedBefore;
-  if (request.useCookieStore) {
-    curl_easy_setopt(curl, CURLOPT_COOKIEFILE, "");  // switches the cookie engine on
-    storedBefore = cookie_store::Snapshot();
-    for (const std::string& line : storedBefore) {
-      curl_easy_setopt(curl, CURLOPT_COOKIELIST, line.c_str());
-    }
+  std::string certificates;
+  {
+    TrustedCertificates& trusted = Trusted();
+    std::lock_guard lock(trusted.mutex);
+    certificates = trusted.path;
   }
+  Options options(curl);
+  options.Set(CURLOPT_NOSIGNAL, 1L)
+      .Set(CURLOPT_PROTOCOLS_STR, "http,https")
+      .Set(CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1))
+      .Set(CURLOPT_FOLLOWLOCATION, 0L)            // hops are followed below
+      .Set(CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L)  // a tunnel answer is no answer
+      // libcurl gives a request on a reused connection that the server has meanwhile closed
+      // a fresh try, but only five in a handle's life: a server that closes after every
+      // answer would end a longer redirect chain. One connection per exchange never needs it.
+      .Set(CURLOPT_FORBID_REUSE, 1L)
+      .Set(CURLOPT_USERAGENT, request.agent.c_str())
+      .Set(CURLOPT_HEADERFUNCTION, OnHeaderLine)
+      .Set(CURLOPT_WRITEFUNCTION, OnBodyBytes)
+      .Set(CURLOPT_XFERINFOFUNCTION, OnProgress)
+      .Set(CURLOPT_BUFFERSIZE, static_cast<long>(CURL_MAX_READ_SIZE))
+      .Set(CURLOPT_CONNECTTIMEOUT, connectTimeoutSeconds.load())
+      .Set(CURLOPT_LOW_SPEED_LIMIT, 1L)
+      .Set(CURLOPT_LOW_SPEED_TIME, stallTimeoutSeconds.load());
+  if (!certificates.empty()) options.Set(CURLOPT_CAINFO, certificates.c_str());
+  if (request.useCookieStore) options.Set(CURLOPT_COOKIEFILE, "");  // the cookie engine on
+  if (!options.ok()) return TransferResult();
 
   TransferResult result;
+  std::vector<std::string> storedBefore;
   HopTarget hop = request.first;
   std::string verb = request.verb;
   const std::string* body = request.body ? &*request.body : nullptr;
   for (int redirects = 0;; ++redirects) {
+    if (request.useCookieStore && !LoadStoredCookies(curl, hop.host, storedBefore)) break;
     HopResponse response;
-    const bool whole = handle_->Exchange(hop, verb, body, request, response);
+    curl_slist* hopHeaders =
+        SameOrigin(hop, request.first) ? headers.get() : headersElsewhere.get();
+    const bool whole = handle_->Exchange(hop, verb, body, hopHeaders, request, response);
     if (!response.headersEnded) break;  // no answer
-    if (request.followRedirects && IsFollowedRedirect(response.status) &&
-        !response.location.empty()) {
+    if (request.followRedirects && IsFollowedRedirect(response.status)) {
       if (std::optional<HopTarget> next = RedirectTarget(hop, response.location)) {
         if (redirects == kMaxRedirects) break;
         // As browsers do: 303 always, 301 and 302 for a POST, go on without the body.

@@ -22,18 +22,23 @@ struct TransferRequest {
   std::string verb;                      // "GET", "POST" or "HEAD"
   std::optional<std::string> body = {};  // sent with POST and HEAD; never with GET
   std::string agent;                     // the User-Agent unless a header line names one
-  std::vector<std::string> headerLines;  // sent in order, each unchanged
-  std::string proxy;                     // the proxy's host:port; empty for a direct connection
-  bool proxyForHttps = false;            // false: https hops bypass the proxy
+  // Sent in order, each unchanged; Cookie and Authorization lines only to the first hop's
+  // origin (scheme, host and port).
+  std::vector<std::string> headerLines;
+  std::string proxy;           // the proxy's host:port; empty for a direct connection
+  bool proxyForHttps = false;  // false: https hops bypass the proxy
   bool followRedirects = true;
   bool useCookieStore = true;  // read and write the process-wide store
 };
 
 struct TransferResult {
   // The final response's status line and header lines, each ended by CR LF; absent when no
-  // response arrived (refused, unresolvable, timed out before an answer, too many redirects).
+  // response arrived (refused, unresolvable, timed out before an answer, too many redirects,
+  // an option libcurl would not take).
   std::optional<std::string> headers;
-  std::string body;  // the final response's body; empty unless it arrived whole
+  // The final response's body; empty unless it arrived whole, in no transfer coding but
+  // chunked, and within BodyBuffer::kMaxLength bytes and the memory at hand.
+  std::string body;
 };
 
 // Waiting limits: how long a connection may take, and how long a transfer may go without
@@ -45,6 +50,11 @@ struct TransferTimeouts {
 
 // Replaces the waiting limits of later transfers; for tests, which cannot wait 30 seconds.
 void SetTransferTimeoutsForTesting(TransferTimeouts timeouts);
+
+// Makes later transfers trust the certificates in the PEM file `path` instead of the system's;
+// empty goes back to the system's. For tests, whose https servers have certificates of their
+// own.
+void SetTrustedCertificatesForTesting(std::string path);
 
 // A libcurl easy handle for one request. Opening it never sends anything.
 class CurlTransfer {
@@ -58,7 +68,11 @@ class CurlTransfer {
   bool IsOpen() const;
 
   // Sends the request, following redirects unless told not to, and reads the final answer.
+  // A redirect from https to plain http is not followed: it is the final answer. More than
+  // kMaxRedirects redirects is a loop, and the request fails as if no answer came.
   TransferResult Run(const TransferRequest& request);
+
+  static constexpr int kMaxRedirects = 30;
 
  private:
   struct Handle;

@@ -26,18 +26,37 @@ bool IsUsableHost(std::string_view host) {
   return true;
 }
 
+// The port `url` names: the digits after the last colon of its host, which must name 1 to
+// 65535, or the scheme's default when there are none. Absent for anything else: UrlPort reads
+// "4294967376" as 80, as it reads "8x" as 8.
+std::optional<int> PortOf(const Text& url, bool https) {
+  const Text host = UrlHost(url, {}, /*keepPort=*/true);
+  const size_t colon = host.view().rfind(':');
+  const std::string_view digits =
+      colon == std::string_view::npos ? std::string_view() : host.view().substr(colon + 1);
+  if (digits.empty()) return https ? 443 : 80;
+  int port = 0;
+  for (const char c : digits) {
+    if (c < '0' || c > '9') return std::nullopt;
+    port = port * 10 + (c - '0');
+    if (port > 65535) return std::nullopt;
+  }
+  if (port == 0) return std::nullopt;
+  return port;
+}
+
 // Host, port and path of `url`, or nothing when it cannot be requested safely: a line break
-// anywhere would split the request line or the Referer line; a port outside 1..65535 would
-// otherwise wrap around to some other port.
+// anywhere would split the request line or the Referer line; a port that is not one would
+// otherwise reach some other port.
 std::optional<HopTarget> FirstHop(const Text& url) {
   if (url.view().find_first_of("\r\n") != std::string_view::npos) return std::nullopt;
   HopTarget hop;
   hop.https = IsHttpsUrl(url);
   hop.host = UrlHost(url).str();
-  hop.port = UrlPort(url);
-  if (hop.port == 0) hop.port = hop.https ? 443 : 80;  // the platform's "default port"
+  const std::optional<int> port = PortOf(url, hop.https);
+  if (!port || !IsUsableHost(hop.host)) return std::nullopt;
+  hop.port = *port;
   hop.target = UrlPath(url).str();
-  if (!IsUsableHost(hop.host) || hop.port < 1 || hop.port > 65535) return std::nullopt;
   return hop;
 }
 

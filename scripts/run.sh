@@ -11,14 +11,9 @@ cmake --build --preset default
 
 build=build/default
 port=8936  # the port of the built-in service host, 127.0.0.1:8936
-"$build/tools/zerulin-demo-service" "$port" &
-service=$!
-trap 'kill "$service" 2>/dev/null || true' EXIT
-for _ in $(seq 50); do
-  curl -s -o /dev/null "http://127.0.0.1:$port/" && break
-  kill -0 "$service" 2>/dev/null || { echo "run: the demo service did not start" >&2; exit 1; }
-  sleep 0.1
-done
+source scripts/demo_service.sh
+trap 'kill "${service:-}" 2>/dev/null || true; rm -f "${service_log:-}"' EXIT
+start_demo_service "$build" "$port" run
 
 if [[ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]]; then
   "$build/app/zerulin"

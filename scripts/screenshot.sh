@@ -9,11 +9,12 @@ if [[ "${1:-}" != --inside ]]; then
 fi
 
 build="${BUILD_DIR:-build/default}"
-"$build/tools/zerulin-demo-service" 8936 2>/dev/null &
-service=$!
+source scripts/demo_service.sh
+trap 'kill "${service:-}" 2>/dev/null || true; rm -f "${service_log:-}"' EXIT
+start_demo_service "$build" 8936 screenshot
 QT_QPA_PLATFORM=xcb "$build/app/zerulin" &
 window=$!
-trap 'kill "$window" "$service" 2>/dev/null || true' EXIT
+trap 'kill "$window" "$service" 2>/dev/null || true; rm -f "$service_log"' EXIT
 
 for _ in $(seq 100); do
   xdotool search --name '^Zerulin' >/dev/null 2>&1 && break

@@ -1,6 +1,7 @@
 #include "tools/demo_service.h"
 
 #include <httplib.h>
+#include <sys/socket.h>
 
 #include <chrono>
 #include <cstdio>
@@ -110,6 +111,13 @@ DemoService::DemoService(DemoAccounts accounts, Hooks hooks)
       hooks_(std::move(hooks)),
       server_(std::make_unique<httplib::Server>()),
       nextSession_(std::random_device{}()) {
+  // The library's own options add SO_REUSEPORT, which lets a second service bind a port that
+  // a first one serves; SO_REUSEADDR alone only lets a restart bind while old connections close.
+  server_->set_socket_options([this](int socket) {
+    const int yes = 1;
+    socketOptionsSet_ = setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes) == 0;
+    socket_ = socket;
+  });
   server_->set_pre_routing_handler(
       [this](const httplib::Request& request, httplib::Response& response) {
         return hooks_.before && hooks_.before(request, response)
@@ -152,17 +160,25 @@ bool DemoService::HasSession(const httplib::Request& request) {
   return false;
 }
 
+int DemoService::Bind(int port) {
+  const int bound = port == 0 ? server_->bind_to_any_port("127.0.0.1")
+                              : (server_->bind_to_port("127.0.0.1", port) ? port : -1);
+  // The library listens with a backlog of 5, so that a few dozen queries at once would have
+  // their connections dropped and retried a second later; listening again raises it.
+  if (bound < 0 || !socketOptionsSet_ || ::listen(socket_, SOMAXCONN) != 0) return -1;
+  return bound;
+}
+
+void DemoService::Serve() { server_->listen_after_bind(); }
+
 int DemoService::Start(int port) {
-  int bound = port == 0 ? server_->bind_to_any_port("127.0.0.1")
-                        : (server_->bind_to_port("127.0.0.1", port) ? port : -1);
+  const int bound = Bind(port);
   if (bound < 0) return -1;
-  thread_ = std::thread([this] { server_->listen_after_bind(); });
+  thread_ = std::thread([this] { Serve(); });
   // A stop that comes before the accept loop runs would be lost and leave Stop() waiting.
   while (!server_->is_running()) std::this_thread::sleep_for(std::chrono::microseconds(100));
   return bound;
 }
-
-bool DemoService::Listen(int port) { return server_->listen("127.0.0.1", port); }
 
 void DemoService::Stop() {
   server_->stop();

@@ -58,11 +58,17 @@ class DemoService {
   DemoService(const DemoService&) = delete;
   DemoService& operator=(const DemoService&) = delete;
 
-  // Listens on 127.0.0.1:`port` (0: a free port) on a thread of its own; the bound port, or -1.
-  int Start(int port = 0);
+  // Binds 127.0.0.1:`port` (0: a free port) and listens there; the bound port, or -1. A port
+  // that another socket holds is refused, even one of another demo service: two services on
+  // one port would each get a share of the connections, and a page request would seldom reach
+  // the service that issued its session.
+  int Bind(int port = 0);
 
-  // Blocks serving on 127.0.0.1:`port` until Stop; false when the port cannot be bound.
-  bool Listen(int port);
+  // Serves the bound port until Stop.
+  void Serve();
+
+  // Bind, then Serve on a thread of its own; the bound port, or -1.
+  int Start(int port = 0);
 
   void Stop();
 
@@ -72,6 +78,8 @@ class DemoService {
   DemoAccounts accounts_;
   Hooks hooks_;
   std::unique_ptr<httplib::Server> server_;
+  int socket_ = -1;                // the listening socket, once made
+  bool socketOptionsSet_ = false;  // SO_REUSEADDR took
   std::thread thread_;
   std::mutex sessionsMutex_;
   std::set<std::string> sessions_;

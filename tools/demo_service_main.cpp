@@ -19,10 +19,14 @@ int main(int argc, char** argv) {
     return 2;
   }
   zerulin::DemoService service(zerulin::ReadDemoAccounts(file));
-  std::fprintf(stderr, "zerulin-demo-service: listening on http://127.0.0.1:%d/\n", port);
-  if (!service.Listen(port)) {
-    std::fprintf(stderr, "zerulin-demo-service: cannot listen on 127.0.0.1:%d\n", port);
+  if (service.Bind(port) < 0) {
+    std::fprintf(stderr,
+                 "zerulin-demo-service: cannot listen on 127.0.0.1:%d; is another program "
+                 "using that port?\n",
+                 port);
     return 1;
   }
+  std::fprintf(stderr, "zerulin-demo-service: listening on http://127.0.0.1:%d/\n", port);
+  service.Serve();
   return 0;
 }

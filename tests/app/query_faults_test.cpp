@@ -11,6 +11,7 @@
 #include "http/cookie_store.h"
 #include "http/curl_transfer.h"
 #include "tests/app/recording_view.h"
+#include "tests/http/codings.h"
 #include "tests/http/raw_server.h"
 
 namespace zerulin {
@@ -93,6 +94,12 @@ TEST_F(QueryFaultsTest, EachFaultEndsInRowsOrTheListsMessage) {
        RawServer::Then::kClose, RowCalls({{"甲", "一区"}, {"乙", "二区"}})},
       {"zero byte", Ok(Row("甲", "一区") + std::string(1, '\0') + Row("乙", "二区")),
        RawServer::Then::kClose, RowCalls({{"甲", "一区"}})},
+      // A transfer coding other than chunked is refused, however small the page it hides.
+      {"page in a gzip transfer coding",
+       "HTTP/1.1 200 OK\r\nTransfer-Encoding: gzip, chunked\r\n\r\n" +
+           loopback::Chunked(loopback::Gzip(Row("甲", "一区")), 1000),
+       RawServer::Then::kClose,
+       {"read", "read", kNoMatch}},
       {"pattern engine gives up",
        Ok(PageTheEngineRefuses()),
        RawServer::Then::kClose,

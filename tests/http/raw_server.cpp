@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <cerrno>
 #include <cstdlib>
 #include <stdexcept>
 
@@ -43,19 +44,35 @@ bool IsWholeRequest(const std::string& bytes) {
   return bytes.size() >= end + 4 + bodyLength;
 }
 
-// Waits until `fd` is readable or the server is told to stop; false when it must stop.
-bool WaitReadable(int fd, int wakeFd) {
-  pollfd fds[2] = {{fd, POLLIN, 0}, {wakeFd, POLLIN, 0}};
+// Waits until `fd` is ready for `events` or the server is told to stop; false when it must stop.
+bool WaitFor(int fd, short events, int wakeFd) {
+  pollfd fds[2] = {{fd, events, 0}, {wakeFd, POLLIN, 0}};
   while (poll(fds, 2, -1) < 0) {
   }
   return (fds[1].revents & POLLIN) == 0;
 }
 
-void SendAll(int fd, std::string_view bytes) {
+bool WaitReadable(int fd, int wakeFd) { return WaitFor(fd, POLLIN, wakeFd); }
+
+// False when the client hung up first.
+bool SendAll(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
     const ssize_t sent = send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
-    if (sent <= 0) return;
+    if (sent <= 0) return false;
     bytes.remove_prefix(static_cast<size_t>(sent));
+  }
+  return true;
+}
+
+// Sends `bytes` over and over until the client hangs up or the server is told to stop.
+void SendEndlessly(int fd, std::string_view bytes, int wakeFd) {
+  size_t at = 0;
+  while (WaitFor(fd, POLLOUT, wakeFd)) {
+    const ssize_t sent =
+        send(fd, bytes.data() + at, bytes.size() - at, MSG_NOSIGNAL | MSG_DONTWAIT);
+    if (sent < 0 && (errno == EAGAIN || errno == EINTR)) continue;
+    if (sent <= 0) return;
+    at = (at + static_cast<size_t>(sent)) % bytes.size();
   }
 }
 
@@ -109,12 +126,16 @@ void RawServer::Answer(int connection) {
     requests_.push_back(request);
   }
   const Reply reply = responder_(request);
-  SendAll(connection, reply.bytes);
+  if (SendAll(connection, reply.bytes) && !reply.endlessly.empty()) {
+    SendEndlessly(connection, reply.endlessly, wakePipe_[0]);
+  }
   if (reply.then == Then::kStall) {
     // Holds the connection open, reading and dropping, until the client gives up.
     while (WaitReadable(connection, wakePipe_[0]) &&
            recv(connection, buffer, sizeof buffer, 0) > 0) {
     }
+  } else if (reply.then == Then::kCloseAtNextRequest) {
+    WaitReadable(connection, wakePipe_[0]);
   } else if (reply.then == Then::kReset) {
     const linger abort{1, 0};  // closing now sends RST instead of FIN
     setsockopt(connection, SOL_SOCKET, SO_LINGER, &abort, sizeof abort);

@@ -14,11 +14,14 @@ namespace zerulin::loopback {
 
 class RawServer {
  public:
-  // What follows the reply bytes on a connection.
-  enum class Then { kClose, kReset, kStall };
+  // What follows the reply bytes on a connection. kCloseAtNextRequest keeps the connection
+  // open until the client sends more, then closes it unanswered.
+  enum class Then { kClose, kReset, kStall, kCloseAtNextRequest };
   struct Reply {
     std::string bytes;
     Then then = Then::kClose;
+    // Sent over and over after `bytes`, until the client hangs up.
+    std::string endlessly = {};
   };
   // Builds the reply to one request from the request's bytes.
   using Responder = std::function<Reply(const std::string& request)>;

@@ -1,13 +1,23 @@
 #include "http/web_access.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <memory>
 #include <mutex>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "codings.h"
 #include "http/cookie_store.h"
 #include "http/curl_transfer.h"
 #include "httplib_server.h"
@@ -18,6 +28,8 @@
 namespace zerulin {
 namespace {
 
+using loopback::Chunked;
+using loopback::Gzip;
 using loopback::HttplibServer;
 using loopback::RawServer;
 using namespace std::chrono_literals;
@@ -72,6 +84,7 @@ class WebAccessTest : public ::testing::Test {
   void SetUp() override {
     cookie_store::ClearForTesting();
     SetTransferTimeoutsForTesting({});
+    SetTrustedCertificatesForTesting({});
   }
 };
 
@@ -299,6 +312,59 @@ TEST_F(WebAccessTest, SetCookieInAnyCaseIsRewrittenAndCollected) {
   EXPECT_EQ(returned, Text(""));
 }
 
+TEST_F(WebAccessTest, StoredCookiesGoWhereTheirPathLeads) {
+  RawServer server([](const std::string& request) -> RawServer::Reply {
+    if (RequestPath(request) == "/a/set") {
+      return {"HTTP/1.1 200 OK\r\nSet-Cookie: p=1; Path=/a\r\nContent-Length: 0\r\n\r\n"};
+    }
+    if (RequestPath(request) == "/dir/set?to=/x/y") {  // no Path: the cookie is for /dir
+      return {"HTTP/1.1 200 OK\r\nSet-Cookie: d=1\r\nContent-Length: 0\r\n\r\n"};
+    }
+    return {kOk};
+  });
+  WebAccess(server.Url("/a/set"));
+  WebAccess(server.Url("/dir/set?to=/x/y"));
+  const struct {
+    std::string path;
+    std::string cookies;  // the Cookie line's value; empty for none
+  } cases[] = {
+      {"/a/y?z=1#f", "p=1"}, {"/a", "p=1"},     {"/a/", "p=1"},  {"/ab", ""},
+      {"/A/y", ""},          {"/dir/x", "d=1"}, {"/dir", "d=1"}, {"/dirx", ""},
+      {"/x/y", ""},          {"/other", ""},    {"/", ""},       {"/a/\xD6\xD0 x", "p=1"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    const std::string url = server.Url(c.path);
+    WebAccess(url);
+    const std::string cookieLine = c.cookies.empty() ? "" : "\r\nCookie: " + c.cookies;
+    // The request line carries the path exactly as given, fragment included.
+    EXPECT_EQ(server.Requests().back(),
+              Wire("GET " + c.path + " HTTP/1.1", server.port(), DefaultBlock(url),
+                   std::string("User-Agent: ") + kAgent + cookieLine));
+  }
+}
+
+TEST_F(WebAccessTest, StoreKeepsTheNewest50CookiesOfAHost) {
+  RawServer server([](const std::string& request) -> RawServer::Reply {
+    const std::string path = RequestPath(request);
+    if (!path.starts_with("/set/")) return {kOk};
+    const std::string n = path.substr(5);
+    return {"HTTP/1.1 200 OK\r\nSet-Cookie: c" + n + "=" + n +
+            "; Path=/\r\nContent-Length: 0\r\n\r\n"};
+  });
+  for (int n = 10; n < 70; ++n) WebAccess(server.Url("/set/" + std::to_string(n)));
+  WebAccess(server.Url("/echo"));
+  const std::string echo = server.Requests().back();
+  const size_t line = echo.find("\r\nCookie: ") + 10;
+  std::vector<std::string> sent;
+  std::istringstream cookies(echo.substr(line, echo.find("\r\n", line) - line));
+  for (std::string cookie; std::getline(cookies >> std::ws, cookie, ';');) sent.push_back(cookie);
+  std::sort(sent.begin(), sent.end());
+  std::vector<std::string> newest;
+  for (int n = 20; n < 70; ++n) newest.push_back("c" + std::to_string(n) + "=" + std::to_string(n));
+  EXPECT_EQ(sent, newest);
+}
+
 TEST_F(WebAccessTest, RawHeadersAreTheFinalAnswersLinesEndedByCrLf) {
   const struct {
     std::string name;
@@ -397,6 +463,75 @@ TEST_F(WebAccessTest, RedirectLoopFailsLikeAnUnansweredRequest) {
   EXPECT_EQ(server.Requests().size(), 31u);  // the request and 30 redirects
 }
 
+TEST_F(WebAccessTest, HttpsPagesAreNotHandedOverToPlainHttp) {
+  SetTrustedCertificatesForTesting(HttplibServer::LoopbackCertificate());
+  RawServer plain(kOk);
+  std::unique_ptr<HttplibServer> secure;
+  secure = HttplibServer::Tls([&](httplib::Server& routes) {
+    routes.Get("/to-http", [&](const httplib::Request&, httplib::Response& response) {
+      response.set_redirect(plain.Url("/plain"));
+      response.set_content("moved", "text/plain");
+    });
+    routes.Get("/to-https", [&](const httplib::Request&, httplib::Response& response) {
+      response.set_redirect(secure->Url("/final"));
+    });
+    routes.Get("/final", [](const httplib::Request&, httplib::Response& response) {
+      response.set_content("secure", "text/plain");
+    });
+  });
+  const struct {
+    std::string path;
+    std::string body;
+    std::string statusLine;
+  } cases[] = {
+      {"/to-http", "moved", "HTTP/1.1 302 Found\r\n"},  // as if redirects were not followed
+      {"/to-https", "secure", "HTTP/1.1 200 OK\r\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    Text raw;
+    EXPECT_EQ(WebAccess(secure->Url(c.path), {.rawHeaders = &raw}), Bytes(c.body));
+    EXPECT_TRUE(raw.view().starts_with(c.statusLine)) << raw.view();
+  }
+  EXPECT_TRUE(plain.Requests().empty());
+}
+
+// Redirects to whatever follows "?to=" in the request path; answers anything else with kOk.
+RawServer::Reply RedirectWhereAsked(const std::string& request) {
+  const std::string path = RequestPath(request);
+  const size_t to = path.find("?to=");
+  if (to == std::string::npos) return {kOk};
+  return {"HTTP/1.1 302 Found\r\nLocation: " + path.substr(to + 4) +
+          "\r\nContent-Length: 0\r\n\r\n"};
+}
+
+TEST_F(WebAccessTest, CallersCredentialsGoOnlyToTheFirstOrigin) {
+  for (const std::string where : {"same origin", "another port", "another port and back"}) {
+    SCOPED_TRACE(where);
+    RawServer first(RedirectWhereAsked);
+    RawServer elsewhere(RedirectWhereAsked);
+    const std::string to = where == "same origin" ? "/next"
+                           : where == "another port"
+                               ? elsewhere.Url("/next")
+                               : elsewhere.Url("/bounce?to=") + first.Url("/back");
+    Text cookies = "secret=1";
+    Text headers = "Authorization: Basic dTpw";
+    EXPECT_EQ(
+        WebAccess(first.Url("/start?to=" + to), {.cookieText = &cookies, .extraHeaders = &headers}),
+        Bytes("ok"));
+    for (const std::string& request : first.Requests()) {
+      EXPECT_NE(request.find("\r\nAuthorization: Basic dTpw\r\n"), std::string::npos) << request;
+      EXPECT_NE(request.find("\r\nCookie: secret=1\r\n"), std::string::npos) << request;
+    }
+    for (const std::string& request : elsewhere.Requests()) {
+      EXPECT_EQ(request.find("Authorization"), std::string::npos) << request;
+      EXPECT_EQ(request.find("Cookie"), std::string::npos) << request;
+    }
+    EXPECT_EQ(first.Requests().size() + elsewhere.Requests().size(),
+              where == "another port and back" ? 3u : 2u);
+  }
+}
+
 TEST_F(WebAccessTest, HttpsIsSpokenOnAnyPortAndAfterARedirect) {
   RawServer secure("");  // records the TLS hello, then hangs up
   const std::string secureUrl = "https://127.0.0.1:" + std::to_string(secure.port()) + "/s";
@@ -432,17 +567,6 @@ std::string BodyOf(size_t length) {
   std::string bytes(length, '\0');
   for (size_t i = 0; i < length; ++i) bytes[i] = static_cast<char>((i * 7 + i / 256) % 256);
   return bytes;
-}
-
-std::string Chunked(const std::string& bytes, size_t pieceLength) {
-  std::string chunked;
-  for (size_t at = 0; at < bytes.size(); at += pieceLength) {
-    const std::string piece = bytes.substr(at, pieceLength);
-    char size[32];
-    std::snprintf(size, sizeof size, "%zx", piece.size());
-    chunked += std::string(size) + "\r\n" + piece + "\r\n";
-  }
-  return chunked + "0\r\n\r\n";
 }
 
 TEST_F(WebAccessTest, BodiesArriveWholeAndInOrder) {
@@ -531,6 +655,10 @@ TEST_F(WebAccessTest, UnusableRequestsAreNotSent) {
       {base + "/ok", "a=1\rX-Injected: 1"},  // a lone CR inside the Cookie line
       {"http://127.0.0.1:70000/", "a=1"},    // would wrap around to port 4464
       {"http://127.0.0.1:-1/", "a=1"},
+      // Ports that read as the server's own: past 2^32, and with a letter after the digits.
+      {"http://127.0.0.1:" + std::to_string((int64_t{1} << 32) + server.port()) + "/", "a=1"},
+      {base + "x/", "a=1"},
+      {"http://127.0.0.1:0/", "a=1"},
       {"", "a=1"},
       {"http://w.a.b?q=1/", "a=1"},  // the host text "w.a.b?q=1" names no server
   };
@@ -544,6 +672,18 @@ TEST_F(WebAccessTest, UnusableRequestsAreNotSent) {
     EXPECT_EQ(out.returned, Text("old"));
     EXPECT_EQ(out.cookies, Text(c.cookies));
   }
+  EXPECT_TRUE(server.Requests().empty());
+}
+
+// libcurl takes no text option longer than 8 MB. Set without a check, such an option would be
+// left out: this request would go straight to the server, past the proxy it names.
+TEST_F(WebAccessTest, AnOptionLibcurlRefusesKeepsTheRequestFromGoingOut) {
+  RawServer server(kOk);
+  Text raw;
+  EXPECT_EQ(WebAccess(server.Url("/"), {.rawHeaders = &raw,
+                                        .proxy = Text("127.0.0.1:1" + std::string(9 << 20, '1'))}),
+            Bytes(""));
+  EXPECT_EQ(raw, BlankText(5000));
   EXPECT_TRUE(server.Requests().empty());
 }
 
@@ -582,6 +722,151 @@ TEST_F(WebAccessTest, ConnectionResetMidBodyGivesNoBody) {
             Bytes(""));
   EXPECT_EQ(raw, Text("HTTP/1.1 200 OK\r\nSet-Cookie: a=1\r\nContent-Length: 100000\r\n"));
   EXPECT_EQ(returned, Text("a=1"));
+}
+
+// A sanitizer's shadow memory does not fit under a memory limit.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+constexpr bool kMemoryCanBeLimited = false;
+#else
+constexpr bool kMemoryCanBeLimited = true;
+#endif
+#elif defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool kMemoryCanBeLimited = false;
+#else
+constexpr bool kMemoryCanBeLimited = true;
+#endif
+
+// Lets this process's data memory grow by `headroom` bytes at most from now on.
+void LimitDataMemory(size_t headroom) {
+  std::ifstream status("/proc/self/status");
+  size_t kilobytes = 0;
+  for (std::string line; std::getline(status, line);) {
+    if (line.starts_with("VmData:")) kilobytes = std::stoul(line.substr(7));
+  }
+  const rlimit limit{kilobytes * 1024 + headroom, kilobytes * 1024 + headroom};
+  if (kilobytes == 0 || setrlimit(RLIMIT_DATA, &limit) != 0) {
+    std::fprintf(stderr, "cannot limit the memory\n");
+    std::_Exit(2);
+  }
+}
+
+struct HostileService {
+  std::string does;
+  // Makes the server's answers; runs before the bounds apply, so it may take memory.
+  std::function<RawServer::Responder()> answers;
+  int method;
+  // What WebAccess must give.
+  std::string body;
+  std::string raw;
+  // Bounds: time in seconds, and whether only the memory limit ends the request (without it
+  // the row cannot run).
+  unsigned seconds;
+  bool endsByMemory = false;
+};
+
+// Sends one request to a server that does what `service` says, in a process whose data memory
+// may grow by 64 MB and which SIGALRM ends after the time bound; exits 0 when the request gave
+// what it must.
+[[noreturn]] void RunBounded(const HostileService& service) {
+  RawServer server(service.answers());
+  if (kMemoryCanBeLimited) LimitDataMemory(size_t{64} << 20);
+  alarm(service.seconds);
+  Text raw;
+  const Bytes body = WebAccess(
+      server.Url("/"), {.method = service.method, .postText = Text("qq=1"), .rawHeaders = &raw});
+  const bool given = body == Bytes(service.body) && raw == Text(service.raw);
+  if (!given) {
+    std::fprintf(stderr, "body of %zu bytes: %.100s\nraw headers: %.300s\n", body.view().size(),
+                 std::string(body.view()).c_str(), raw.str().c_str());
+  }
+  std::_Exit(given ? 0 : 1);
+}
+
+RawServer::Responder Always(RawServer::Reply reply) {
+  return [reply = std::move(reply)](const std::string&) { return reply; };
+}
+
+// Each row runs in a child process of its own, bounded in memory and time, so that a service
+// that would take all the memory or never let go fails its row instead of the machine.
+TEST_F(WebAccessTest, HostileServicesEndWithinBounds) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const std::string xs(1 << 16, 'x');
+  std::string oneByteChunks;
+  while (oneByteChunks.size() < xs.size()) oneByteChunks += "1\r\nx\r\n";
+  std::string pad;
+  while (pad.size() < xs.size()) pad += "X-Pad: 0123456789abcdef\r\n";
+  const std::string page = "<html>" + std::string(3000, 'p') + "</html>";
+
+  const HostileService services[] = {
+      {"sends an endless body",
+       [&] {
+         return Always({"HTTP/1.1 200 OK\r\n\r\n", {}, xs});
+       },
+       0, "", "HTTP/1.1 200 OK\r\n", 30, true},
+      {"sends endless chunks of one byte",
+       [&] {
+         return Always(
+             {"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n", {}, oneByteChunks});
+       },
+       0, "", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n", 60, true},
+      {"answers the form post with an endless body",
+       [&] {
+         return Always({"HTTP/1.1 200 OK\r\n\r\n", {}, xs});
+       },
+       1, "", "HTTP/1.1 200 OK\r\n", 30, true},
+      {"announces a body past 2^31 - 1 bytes",
+       [&] {
+         return Always({"HTTP/1.1 200 OK\r\nContent-Length: 2147483648\r\n\r\n", {}, xs});
+       },
+       0, "", "HTTP/1.1 200 OK\r\nContent-Length: 2147483648\r\n", 10},
+      {"redirects with an endless body",
+       [&] {
+         return [&](const std::string& request) -> RawServer::Reply {
+           if (RequestPath(request) == "/final") return {kOk};
+           return {"HTTP/1.1 302 Found\r\nLocation: /final\r\n\r\n", {}, xs};
+         };
+       },
+       0, "ok", "HTTP/1.1 200 OK\r\nContent-Length: 2\r\n", 10},
+      {"closes each connection when the next request comes, over every redirect allowed",
+       [] {
+         return [](const std::string& request) -> RawServer::Reply {
+           const std::string path = RequestPath(request);
+           const int hop = path == "/" ? 0 : std::stoi(path.substr(1));
+           if (hop == CurlTransfer::kMaxRedirects) return {kOk};
+           return {"HTTP/1.1 302 Found\r\nLocation: /" + std::to_string(hop + 1) +
+                       "\r\nContent-Length: 0\r\n\r\n",
+                   RawServer::Then::kCloseAtNextRequest};
+         };
+       },
+       0, "ok", "HTTP/1.1 200 OK\r\nContent-Length: 2\r\n", 20},
+      {"unpacks 128 kB into 128 MB with a gzip transfer coding",
+       [] {
+         return Always({"HTTP/1.1 200 OK\r\nTransfer-Encoding: gzip, chunked\r\n\r\n" +
+                        Chunked(Gzip(std::string(1 << 20, '\0'), 128), 1 << 16)});
+       },
+       0, "", "HTTP/1.1 200 OK\r\nTransfer-Encoding: gzip, chunked\r\n", 10},
+      // A content coding is the page's own business: its bytes are the body.
+      {"sends a page with a gzip content coding",
+       [&] { return Always({"HTTP/1.1 200 OK\r\nContent-Encoding: gzip\r\n\r\n" + Gzip(page)}); },
+       0, Gzip(page), "HTTP/1.1 200 OK\r\nContent-Encoding: gzip\r\n", 10},
+      // libcurl bounds these two itself.
+      {"sends endless header lines",
+       [&] {
+         return Always({"HTTP/1.1 200 OK\r\n", {}, pad});
+       },
+       0, "", BlankText(5000).str(), 10},
+      {"sends endless interim answers",
+       [] {
+         return Always({"", {}, "HTTP/1.1 100 Continue\r\n\r\n"});
+       },
+       0, "", BlankText(5000).str(), 10},
+  };
+  for (const HostileService& service : services) {
+    SCOPED_TRACE(service.does);
+    if (service.endsByMemory && !kMemoryCanBeLimited) continue;
+    EXPECT_EXIT(RunBounded(service), ::testing::ExitedWithCode(0), "");
+  }
 }
 
 TEST_F(WebAccessTest, TwentyRequestsAtOnceShareTheStore) {

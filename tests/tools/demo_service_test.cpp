@@ -3,8 +3,16 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
+#include <sys/wait.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <latch>
 #include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
 
 namespace zerulin {
 namespace {
@@ -82,6 +90,51 @@ TEST_F(DemoServiceTest, PageHasRowsOnlyWithTheSessionCookieFromThePost) {
     EXPECT_EQ(page->get_header_value("Content-Type"), "text/html; charset=utf-8");
     EXPECT_EQ(page->body.find("<td>风之旅人</td>") != std::string::npos, c.rows);
   }
+}
+
+TEST_F(DemoServiceTest, ASecondServiceOnThePortDoesNotStart) {
+  DemoService second(SampleAccounts());
+  EXPECT_EQ(second.Start(port_), -1);
+
+  // The program says so and ends, without claiming to listen.
+  const std::string command =
+      "timeout 20 " ZERULIN_DEMO_SERVICE_PROGRAM " " + std::to_string(port_) + " 2>&1";
+  FILE* program = popen(command.c_str(), "r");
+  ASSERT_NE(program, nullptr);
+  std::string output;
+  char buffer[256];
+  while (std::fgets(buffer, sizeof buffer, program) != nullptr) output += buffer;
+  const int status = pclose(program);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+  EXPECT_THAT(output, HasSubstr("cannot listen on 127.0.0.1:" + std::to_string(port_)));
+  EXPECT_THAT(output, Not(HasSubstr("listening")));
+}
+
+// Fifty queries at once, each a form post and a page request on one connection: none of their
+// connections may wait for a place in the queue of connections not yet accepted.
+TEST_F(DemoServiceTest, FiftyQueriesAtOnceFinishPromptly) {
+  constexpr int kQueries = 50;
+  std::latch start(kQueries);
+  std::vector<int> rows(kQueries, -1);
+  std::vector<std::thread> threads;
+  const auto begin = std::chrono::steady_clock::now();
+  for (int i = 0; i < kQueries; ++i) {
+    threads.emplace_back([&, i] {
+      httplib::Client client("127.0.0.1", port_);
+      start.arrive_and_wait();
+      auto post =
+          client.Post("/index/ajax_lol.html", "qq=111", "application/x-www-form-urlencoded");
+      if (!post) return;
+      const std::string cookie = post->get_header_value("Set-Cookie");
+      auto page = client.Get("/111.html", {{"Cookie", cookie.substr(0, cookie.find(';'))}});
+      if (page) rows[i] = page->body.find("<td>风之旅人</td>") != std::string::npos;
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  const auto took = std::chrono::steady_clock::now() - begin;
+  EXPECT_EQ(std::count(rows.begin(), rows.end(), 1), kQueries);
+  // A dropped connection is tried again after a second; all fifty take well under that.
+  EXPECT_LT(took, std::chrono::milliseconds(900)) << std::chrono::duration<double>(took).count();
 }
 
 }  // namespace
