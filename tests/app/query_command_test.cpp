@@ -337,7 +337,7 @@ TEST_F(QueryCommandTest, QueriesSideBySideKeepTheirOwnSessions) {
     sessions.insert(request.cookie);
   }
   EXPECT_EQ(sessions.size(), 6u);
-  EXPECT_TRUE(cookie_store::Snapshot().empty());
+  EXPECT_TRUE(cookie_store::Snapshot("127.0.0.1").empty());
 }
 
 TEST_F(QueryCommandTest, ATimeoutGivesUpOnAServiceThatKeepsSilent) {

@@ -93,7 +93,7 @@ TEST_F(QueryRolesTest, CookiesOfItsOwnKeepTheSessionOutOfTheProcessWideStore) {
   EXPECT_EQ(requests[0].cookie, "");
   EXPECT_EQ(requests[1].cookie, cookies.str());
   EXPECT_THAT(view.calls, testing::Contains("set 0 1 星河滚烫"));
-  EXPECT_TRUE(cookie_store::Snapshot().empty());
+  EXPECT_TRUE(cookie_store::Snapshot("127.0.0.1").empty());
 }
 
 TEST_F(QueryRolesTest, AnErrorStatusPageIsMatchedLikeAnyOther) {
