@@ -5,11 +5,13 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-bash scripts/setup.sh
-cmake --preset default
-cmake --build --preset default
+bash scripts/setup.sh run
+# A build folder of its own, with the hosts set anew each time: whatever another build was
+# configured with, this one asks the demo service it starts.
+cmake --preset run
+cmake --build --preset run -j2
 
-build=build/default
+build=build/run
 port=8936  # the port of the built-in service host, 127.0.0.1:8936
 source scripts/demo_service.sh
 trap 'kill "${service:-}" 2>/dev/null || true; rm -f "${service_log:-}"' EXIT

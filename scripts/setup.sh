@@ -1,24 +1,33 @@
 #!/usr/bin/env bash
-# Installs every Debian package Zerulin needs to build, run, test, fuzz and benchmark.
+# Installs the Debian packages Zerulin needs: with "run", only what building and running the
+# programs takes; otherwise also everything to test, fuzz, package and benchmark.
 # Safe to run again: apt-get skips what is already there. Any failed install stops the script.
+# Usage: scripts/setup.sh [run]
 set -euo pipefail
 
 packages=(
   # toolchain
-  build-essential cmake ninja-build pkg-config git clang clang-format llvm libclang-rt-14-dev
-  # the program's libraries
+  build-essential cmake ninja-build pkg-config
+  # the program's libraries, and cpp-httplib for the demo service
   qt6-base-dev qt6-qpa-plugins libqt6svg6 qt6-translations-l10n libcurl4-openssl-dev libicu-dev
   libpcre2-dev
   # a CJK font so the window's texts render
   fonts-wqy-zenhei
+  libcpp-httplib-dev libssl-dev
+)
+# Testing, fuzzing, packaging and benchmarking.
+test_packages=(
+  git clang clang-format llvm libclang-rt-14-dev
   # tests and benchmarks
-  libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev libssl-dev curl python3 time
+  libgtest-dev libgmock-dev libbenchmark-dev curl python3 time
   valgrind
   # the Debian package and its check
   dpkg-dev lintian file
   # real-window checks and screenshots
   xvfb xdotool x11-utils openbox imagemagick
 )
+
+if [[ "${1:-}" != run ]]; then packages+=("${test_packages[@]}"); fi
 
 missing=()
 for p in "${packages[@]}"; do
