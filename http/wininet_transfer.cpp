@@ -118,10 +118,14 @@ TransferResult CurlTransfer::Run(const TransferRequest& request) {
   }
   if (!whole) result.body.clear();
 
+  // Only a block that fits with its terminating zero and starts with a status line counts:
+  // Wine reports success with a cut-off block when it does not fit, and with a bare CR LF when
+  // no answer came.
   std::string raw(kRawHeaderBuffer, ' ');
   DWORD length = kRawHeaderBuffer;
-  if (HttpQueryInfoA(handle.request, HTTP_QUERY_RAW_HEADERS_CRLF, raw.data(), &length, nullptr)) {
-    raw.resize(raw.find('\0') == std::string::npos ? length : raw.find('\0'));
+  if (HttpQueryInfoA(handle.request, HTTP_QUERY_RAW_HEADERS_CRLF, raw.data(), &length, nullptr) &&
+      length < kRawHeaderBuffer && raw[length] == '\0' && raw.starts_with("HTTP/")) {
+    raw.resize(length);
     result.headers = std::move(raw);
   }
   handle.Close();
