@@ -25,8 +25,4 @@ if [[ ! -f "$WINEPREFIX/.zerulin-ready" ]]; then
   exec 9>&-
 fi
 
-# A server that outlives its last client by a minute: with Wine's few seconds, a test starting
-# just as the previous one ends can meet a server on its way out ("wine client error").
-/usr/lib/wine/wineserver64 -p60 2>/dev/null || true
-
 exec "$wine" "$@"
