@@ -1,6 +1,6 @@
 // Code page 936 to and from UTF-16 code units held in memory, and UTF-8 pages to code page 936,
-// all by ICU's converters. One converter of each kind is kept per thread, since opening one
-// costs far more than converting a table cell.
+// by the platform's converter: ICU on Linux (code_units_icu.cpp), MultiByteToWideChar and
+// WideCharToMultiByte on Windows (code_units_win.cpp).
 #pragma once
 
 #include <string>

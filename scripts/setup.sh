@@ -25,9 +25,23 @@ test_packages=(
   dpkg-dev lintian file
   # real-window checks and screenshots
   xvfb xdotool x11-utils openbox imagemagick
+  # the Windows build and its tests under Wine, in a zh_CN locale (ANSI code page 936)
+  g++-mingw-w64-x86-64-posix wine64 googletest locales
 )
 
-if [[ "${1:-}" != run ]]; then packages+=("${test_packages[@]}"); fi
+testing=true
+[[ "${1:-}" == run ]] && testing=false
+if $testing; then packages+=("${test_packages[@]}"); fi
+
+# The locale Wine takes its ANSI code page from; made once, kept afterwards.
+make_locale() {
+  $testing || return 0
+  locale -a 2>/dev/null | grep -qix 'zh_CN.utf8' && return 0
+  "${sudo[@]}" localedef -i zh_CN -f UTF-8 zh_CN.UTF-8
+}
+
+sudo=()
+((EUID == 0)) || sudo=(sudo)
 
 missing=()
 for p in "${packages[@]}"; do
@@ -35,13 +49,13 @@ for p in "${packages[@]}"; do
 done
 
 if ((${#missing[@]} == 0)); then
+  make_locale
   echo "setup: all ${#packages[@]} packages are installed"
   exit 0
 fi
 
-sudo=()
-((EUID == 0)) || sudo=(sudo)
 echo "setup: installing ${missing[*]}"
 "${sudo[@]}" apt-get update -qq
 DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+make_locale
 echo "setup: done"

@@ -5,6 +5,7 @@
 
 #include "match/codepage.h"
 #include "tests/app/recording_view.h"
+#include "tests/match/backend.h"
 
 namespace zerulin {
 namespace {
@@ -86,6 +87,9 @@ TEST(FillRoleTableTest, PagesWithoutRowsShowTheNoMatchBoxAndLeaveTheListAlone) {
 }
 
 TEST(FillRoleTableTest, APageTheEngineRefusesShowsThePatternFailureBox) {
+  if (MatchBackend() != Backend::kIcuPcre2) {
+    GTEST_SKIP() << "VBScript.RegExp has no step limit: it works through such a page";
+  }
   RecordingView view;
   EXPECT_EQ(FillRoleTable(view, RefusedPage()), 0);
   EXPECT_THAT(view.calls, ElementsAre(kPatternFailed));

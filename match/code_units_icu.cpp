@@ -1,3 +1,5 @@
+// The conversions by ICU's converters. One converter of each kind is kept per thread, since
+// opening one costs far more than converting a table cell.
 #include "match/code_units.h"
 
 #include <unicode/uchar.h>

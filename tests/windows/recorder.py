@@ -1,0 +1,125 @@
+#!/usr/bin/env python3
+"""A loopback HTTP server for tests of a cross-built client: it records the exact bytes of
+every request and answers with bytes the test scripts beforehand, then closes the connection.
+
+  recorder.py start STATE_DIR   listens on a free port of 127.0.0.1 in the background and
+                                writes STATE_DIR/port and STATE_DIR/pid
+  recorder.py stop STATE_DIR    ends the server started there
+
+Control requests (never recorded):
+  POST /control/reply?path=P    the body is the reply to send for requests of path P
+                                (up to "?"); "@" in it stands for "127.0.0.1:<port>"
+  GET /control/requests?prefix=P  every request so far whose target starts with P, each as
+                                "<length>\\n<bytes>", in order of arrival; they leave the record
+Any other request is recorded and answered with its path's reply, by default 200 "ok".
+"""
+import os
+import signal
+import socket
+import sys
+import threading
+
+DEFAULT_REPLY = b"HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok"
+
+
+class Recorder:
+    def __init__(self):
+        self.lock = threading.Lock()
+        self.requests = []
+        self.replies = {}
+        self.listener = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+        self.listener.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+        self.listener.bind(("127.0.0.1", 0))
+        self.listener.listen(64)
+        self.port = self.listener.getsockname()[1]
+
+    def serve(self):
+        while True:
+            connection, _ = self.listener.accept()
+            threading.Thread(target=self.answer, args=(connection,), daemon=True).start()
+
+    def answer(self, connection):
+        with connection:
+            connection.settimeout(30)
+            request = read_request(connection)
+            if request is None:
+                return
+            target = target_of(request)
+            path = target.split(b"?", 1)[0]
+            if path == b"/control/reply":
+                key = target.split(b"path=", 1)[1]
+                body = request.split(b"\r\n\r\n", 1)[1]
+                body = body.replace(b"@", b"127.0.0.1:%d" % self.port)
+                with self.lock:
+                    self.replies[key] = body
+                reply = DEFAULT_REPLY
+            elif path == b"/control/requests":
+                prefix = target.split(b"prefix=", 1)[1] if b"prefix=" in target else b""
+                with self.lock:
+                    recorded = [r for r in self.requests if target_of(r).startswith(prefix)]
+                    self.requests = [r for r in self.requests if r not in recorded]
+                listing = b"".join(b"%d\n" % len(r) + r for r in recorded)
+                reply = b"HTTP/1.1 200 OK\r\nContent-Length: %d\r\n\r\n" % len(listing) + listing
+            else:
+                with self.lock:
+                    self.requests.append(request)
+                    reply = self.replies.get(path, DEFAULT_REPLY)
+            connection.sendall(reply)
+            connection.shutdown(socket.SHUT_WR)
+
+
+def target_of(request):
+    parts = request.split(b" ", 2)
+    return parts[1] if len(parts) == 3 else b""
+
+
+def read_request(connection):
+    """The request's bytes: the head and as many body bytes as Content-Length announces."""
+    data = b""
+    while b"\r\n\r\n" not in data:
+        piece = connection.recv(65536)
+        if not piece:
+            return data or None
+        data += piece
+    head, body = data.split(b"\r\n\r\n", 1)
+    length = 0
+    for line in head.split(b"\r\n")[1:]:
+        name, _, value = line.partition(b":")
+        if name.strip().lower() == b"content-length":
+            length = int(value.strip())
+    while len(body) < length:
+        piece = connection.recv(65536)
+        if not piece:
+            break
+        body += piece
+    return head + b"\r\n\r\n" + body
+
+
+def main():
+    command, state = sys.argv[1], sys.argv[2]
+    if command == "stop":
+        try:
+            with open(os.path.join(state, "pid")) as f:
+                os.kill(int(f.read()), signal.SIGTERM)
+        except (FileNotFoundError, ProcessLookupError):
+            pass
+        return
+    os.makedirs(state, exist_ok=True)
+    recorder = Recorder()  # already listening: connections wait for the child
+    child = os.fork()
+    if child != 0:
+        with open(os.path.join(state, "pid"), "w") as f:
+            f.write(str(child))
+        with open(os.path.join(state, "port"), "w") as f:
+            f.write(str(recorder.port))
+        return
+    os.setsid()
+    # Let go of the starter's output, which ctest waits on until every holder closes it.
+    devnull = os.open(os.devnull, os.O_RDWR)
+    for fd in (0, 1, 2):
+        os.dup2(devnull, fd)
+    recorder.serve()
+
+
+if __name__ == "__main__":
+    main()
