@@ -26,7 +26,9 @@ const char* EngineDifference(std::string_view name) {
   // Wine's engine does not move on after an empty match and collects the same one until
   // memory runs out; and its "." refuses a carriage return as ECMAScript's does.
   if (name == "empty matches" || name == "empty then longer" || name == "empty subject" ||
-      name == "x* -> -") {
+      name == "x* -> -" || name == "caret after the last line feed" ||
+      name == "caret after a lone line feed" || name == "dollar before the last line feed" ||
+      name == "caret without multiline") {
     return "Wine's VBScript.RegExp repeats an empty match without end";
   }
   if (name == "dot takes a carriage return") return "Wine's VBScript.RegExp: \".\" refuses CR";
