@@ -1,14 +1,17 @@
 // The conversions by ICU's converters. One converter of each kind is kept per thread, since
 // opening one costs far more than converting a table cell.
-#include "match/code_units.h"
-
 #include <unicode/uchar.h>
 #include <unicode/ucnv.h>
 #include <unicode/unorm2.h>
 #include <unicode/utf16.h>
 
+#include <algorithm>
 #include <iterator>
 #include <memory>
+#include <string>
+#include <string_view>
+
+#include "match/code_units.h"
 
 namespace zerulin {
 namespace {
@@ -22,6 +25,8 @@ ConverterPtr Open(const char* name) {
   UErrorCode status = U_ZERO_ERROR;
   ConverterPtr converter(ucnv_open(name, &status));
   if (U_FAILURE(status)) return nullptr;
+  // Look-alikes for characters the code page lacks (superscript two as "2"), as Windows' own
+  // converter gives them; but see WithoutControlFallbacks.
   ucnv_setFallback(converter.get(), true);
   return converter;
 }
@@ -99,6 +104,50 @@ std::u16string ComposeMarks(std::u16string_view units) {
   return composed;
 }
 
+// "windows-936" falls back from the half-width arrows and shapes U+FFE8 to U+FFEE to control
+// bytes (U+FFE9 to ESC), which would reach a list or a terminal as controls. They become "?",
+// as Windows' converter makes them.
+constexpr char16_t kFirstControlFallback = 0xFFE8;
+constexpr char16_t kLastControlFallback = 0xFFEE;
+
+bool IsControlFallback(char16_t unit) {
+  return unit >= kFirstControlFallback && unit <= kLastControlFallback;
+}
+
+// `units`, or in `copy` the units with each control fallback replaced by "?".
+std::u16string_view WithoutControlFallbacks(std::u16string_view units, std::u16string* copy) {
+  if (std::none_of(units.begin(), units.end(), IsControlFallback)) return units;
+  copy->assign(units);
+  std::replace_if(copy->begin(), copy->end(), IsControlFallback, u'?');
+  return *copy;
+}
+
+// The same over UTF-8, where those characters are EF BF A8 to EF BF AE.
+std::string_view WithoutControlFallbacks(std::string_view utf8, std::string* copy) {
+  constexpr std::string_view kLead = "\xEF\xBF";
+  auto next = [&](size_t from) {
+    for (size_t at = utf8.find(kLead, from); at != std::string_view::npos;
+         at = utf8.find(kLead, at + 1)) {
+      if (at + 2 < utf8.size() && static_cast<unsigned char>(utf8[at + 2]) >= 0xA8 &&
+          static_cast<unsigned char>(utf8[at + 2]) <= 0xAE) {
+        return at;
+      }
+    }
+    return std::string_view::npos;
+  };
+  size_t at = next(0);
+  if (at == std::string_view::npos) return utf8;
+  copy->clear();
+  size_t copied = 0;
+  for (; at != std::string_view::npos; at = next(copied)) {
+    copy->append(utf8.substr(copied, at - copied));
+    copy->push_back('?');
+    copied = at + 3;
+  }
+  copy->append(utf8.substr(copied));
+  return *copy;
+}
+
 }  // namespace
 
 std::u16string GbkToUnits(std::string_view gbk) {
@@ -119,6 +168,8 @@ std::string UnitsToGbk(std::u16string_view units, bool composeMarks) {
     composed = ComposeMarks(units);
     units = composed;
   }
+  std::u16string replaced;
+  units = WithoutControlFallbacks(units, &replaced);
   UConverter* converter = ThreadGbk();
   if (converter == nullptr || units.empty()) return {};
   // Code page 936 spends at most two bytes on a unit, replacement included.
@@ -133,6 +184,8 @@ std::string Utf8BytesToGbk(std::string_view utf8) {
   UConverter* fromUtf8 = ThreadUtf8();
   UConverter* toGbk = ThreadGbk();
   if (fromUtf8 == nullptr || toGbk == nullptr || utf8.empty()) return {};
+  std::string replaced;
+  utf8 = WithoutControlFallbacks(utf8, &replaced);
   // Straight from UTF-8 to code page 936 through a small pivot, so no UTF-16 copy of a large
   // page is ever held. Three UTF-8 bytes become two here, so the input's size is usually enough.
   std::string gbk(utf8.size() + 16, '\0');

@@ -22,8 +22,6 @@ def known_conversion(linux, windows):
         return "replacement"
     if len(l) != len(w) and (b"?" in l or b"?" in w):
         return "replacement"
-    if w == b"?" and len(l) == 1 and l[0] < 0x20:
-        return "ICU's fallback maps a half-width form to a control byte"
     return None
 
 

@@ -37,6 +37,11 @@ TEST(Utf8ToGbkTest, Table) {
   };
   const Case cases[] = {
       {"empty", Bytes(), ""},
+      // Half-width arrows have no place in the code page: "?", never a control byte (ESC).
+      {"half-width forms",
+       "a\xEF\xBF\xA9\xEF\xBF\xAE"
+       "b\xEF\xBF\xA8",
+       "a??b?"},
       {"CJK then a",
        "\xE4\xB8\xAD"
        "a",
@@ -150,6 +155,7 @@ TEST(Utf16ToGbkTest, Table) {
     Text want;
   };
   const Case cases[] = {
+      {"look-alike for a character the code page lacks", B("\xB2\0", 2), "2"},
       {"with terminator", B("A\0B\0\0\0", 6), "AB"},
       {"without terminator", B("A\0B\0", 4), "AB"},
       {"a zero unit ends it", B("A\0\0\0B\0", 6), "A"},
@@ -179,6 +185,9 @@ TEST(Utf16ToGbkTest, Table) {
          "A\0",
          6),
        "?A"},
+      // Half-width arrows and shapes have no place in the code page: never a control byte
+      // such as ESC for them.
+      {"half-width forms", B("\xE9\xFF\xEA\xFF\xEB\xFF\xEC\xFF\xEE\xFF", 10), "?????"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

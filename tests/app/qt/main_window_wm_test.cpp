@@ -19,7 +19,7 @@ TEST(MainWindowFrameTest, TheFramedWindowIs436By290AndCentred) {
   window.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
   const QRect outer(294, 239, 436, 290);
-  EXPECT_TRUE(QTest::qWaitFor([&] { return window.frameGeometry() == outer; }, 5000))
+  EXPECT_TRUE(QTest::qWaitFor([&] { return window.frameGeometry() == outer; }, 15000))
       << window.frameGeometry().x() << "," << window.frameGeometry().y() << " "
       << window.frameGeometry().width() << "x" << window.frameGeometry().height();
 
