@@ -8,7 +8,7 @@ if [[ "${1:-}" != --inside ]]; then
   exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" --inside
 fi
 
-build="${BUILD_DIR:-build/default}"
+build="${BUILD_DIR:-build/run}"
 source scripts/demo_service.sh
 trap 'kill "${service:-}" 2>/dev/null || true; rm -f "${service_log:-}"' EXIT
 start_demo_service "$build" 8936 screenshot
