@@ -1,0 +1,289 @@
+#include "app/win32/main_window.h"
+
+#include <commctrl.h>
+
+#include <string>
+
+#include "app/query_roles.h"
+#include "app/win32/pump_pending_events.h"
+#include "app/win32/resource.h"
+#include "app/win32/role_list.h"
+#include "app/win32/window_texts.h"
+
+namespace zerulin {
+namespace {
+
+constexpr char kClassName[] = "ZerulinMainWindow";
+constexpr int kWidth = 436;
+constexpr int kHeight = 290;
+
+// What the other threads ask of the window's thread.
+enum : UINT {
+  kReadNumberMessage = WM_APP,  // lParam: the Text to fill with the number box's text
+  kShowRowsMessage,             // lParam: the RoleTable that replaces the rows
+  kQueryEndedMessage,           // posted by a query thread as it ends
+  kBoxMessage,                  // wParam: TRUE when a query's message box opens, FALSE when closed
+};
+
+bool RegisterWindowClass(HINSTANCE instance, WNDPROC windowProc) {
+  WNDCLASSEXA windowClass{};
+  windowClass.cbSize = sizeof windowClass;
+  windowClass.lpfnWndProc = windowProc;
+  windowClass.hInstance = instance;
+  windowClass.hIcon = LoadIconA(instance, MAKEINTRESOURCEA(IDI_ZERULIN));
+  windowClass.hIconSm = static_cast<HICON>(LoadImageA(instance, MAKEINTRESOURCEA(IDI_ZERULIN),
+                                                      IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
+                                                      GetSystemMetrics(SM_CYSMICON), LR_SHARED));
+  windowClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+  windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+  windowClass.lpszClassName = kClassName;
+  return RegisterClassExA(&windowClass) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
+}
+
+void SetFont(HWND window, HFONT font) {
+  SendMessageA(window, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+}
+
+}  // namespace
+
+MainWindow::MainWindow(Text roleHost, ShellOpen shellOpen)
+    : roleHost_(std::move(roleHost)), shellOpen_(std::move(shellOpen)) {}
+
+MainWindow::~MainWindow() {
+  if (const HWND hwnd = hwnd_) DestroyWindow(hwnd);
+}
+
+bool MainWindow::Create(int show) {
+  const HINSTANCE instance = GetModuleHandleA(nullptr);
+  INITCOMMONCONTROLSEX classes{sizeof classes, ICC_LISTVIEW_CLASSES | ICC_STANDARD_CLASSES};
+  if (!InitCommonControlsEx(&classes) || !RegisterWindowClass(instance, WindowProc)) return false;
+  // Centred on the primary screen; each half rounds toward zero.
+  const int left = (GetSystemMetrics(SM_CXSCREEN) - kWidth) / 2;
+  const int top = (GetSystemMetrics(SM_CYSCREEN) - kHeight) / 2;
+  const Text caption = ConcatText(kCaptionStart, kForumHost);
+  // A fixed frame with the title bar, the system menu and its close box, and nothing else.
+  if (CreateWindowExA(0, kClassName, caption.str().c_str(), WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU,
+                      left, top, kWidth, kHeight, nullptr, nullptr, instance, this) == nullptr) {
+    return false;
+  }
+  ShowWindow(hwnd_, show);  // answers whether it was visible before, not whether it worked
+  return true;
+}
+
+LRESULT CALLBACK MainWindow::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  MainWindow* self = nullptr;
+  if (message == WM_NCCREATE) {
+    self = static_cast<MainWindow*>(reinterpret_cast<CREATESTRUCTA*>(lParam)->lpCreateParams);
+    self->hwnd_ = hwnd;
+    SetWindowLongPtrA(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+  } else {
+    self = reinterpret_cast<MainWindow*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
+  }
+  if (self == nullptr) return DefWindowProcA(hwnd, message, wParam, lParam);
+  return self->HandleMessage(message, wParam, lParam);
+}
+
+LRESULT MainWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  const HWND hwnd = hwnd_;
+  switch (message) {
+    case WM_CREATE:
+      return OnCreate() ? 0 : -1;
+    case WM_COMMAND:
+      OnCommand(LOWORD(wParam), HIWORD(wParam));
+      return 0;
+    case WM_ACTIVATE:
+      OnActivate(wParam);
+      break;
+    case WM_SETFOCUS:
+      if (focus_ != nullptr) SetFocus(focus_);
+      return 0;
+    case WM_SETFONT:
+      font_ = reinterpret_cast<HFONT>(wParam);
+      return 0;
+    case WM_GETFONT:
+      return reinterpret_cast<LRESULT>(font_);
+    case WM_SETCURSOR:
+      if (OnSetCursor(reinterpret_cast<HWND>(wParam), LOWORD(lParam))) return TRUE;
+      break;
+    case WM_CTLCOLOREDIT:
+      if (reinterpret_cast<HWND>(lParam) != numberEdit_) break;
+      SetTextColor(reinterpret_cast<HDC>(wParam), RGB(255, 0, 0));
+      SetBkColor(reinterpret_cast<HDC>(wParam), RGB(255, 255, 255));
+      return reinterpret_cast<LRESULT>(GetStockObject(WHITE_BRUSH));
+    case WM_CTLCOLORSTATIC:
+      if (GetDlgCtrlID(reinterpret_cast<HWND>(lParam)) != kNumberLabelId) break;
+      SetTextColor(reinterpret_cast<HDC>(wParam), RGB(0, 0, 0));
+      SetBkColor(reinterpret_cast<HDC>(wParam), GetSysColor(COLOR_BTNFACE));
+      return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
+    case kReadNumberMessage: {
+      std::string number(GetWindowTextLengthA(numberEdit_) + 1, '\0');
+      number.resize(GetWindowTextA(numberEdit_, number.data(), static_cast<int>(number.size())));
+      *reinterpret_cast<Text*>(lParam) = Text(std::move(number));
+      return 0;
+    }
+    case kShowRowsMessage:
+      ShowRowsHere(*reinterpret_cast<const RoleTable*>(lParam));
+      return 0;
+    case kQueryEndedMessage:
+      ChangeBusy(-1, 0);
+      return 0;
+    case kBoxMessage:
+      ChangeBusy(0, wParam ? 1 : -1);
+      return 0;
+    case WM_DESTROY:
+      PostQuitMessage(0);
+      return 0;
+    case WM_NCDESTROY:
+      hwnd_ = nullptr;
+      SetWindowLongPtrA(hwnd, GWLP_USERDATA, 0);
+      break;
+  }
+  return DefWindowProcA(hwnd, message, wParam, lParam);
+}
+
+HWND MainWindow::CreateControl(const char* className, const char* text, DWORD style, int id,
+                               std::array<int, 4> place) {
+  const auto [left, top, width, height] = place;
+  return CreateWindowExA(0, className, text, WS_CHILD | WS_VISIBLE | style, left, top, width,
+                         height, hwnd_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+                         GetModuleHandleA(nullptr), nullptr);
+}
+
+bool MainWindow::OnCreate() {
+  fontA_ = CreateWindowFont(kFontAFace);
+  fontB_ = CreateWindowFont(kFontBFace);
+  const auto guiFont = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+  const DWORD button = WS_TABSTOP | BS_PUSHBUTTON | BS_CENTER | BS_VCENTER;
+
+  // Created in this order, which is also the Tab order. Screen readers name the number box
+  // after the label: the label precedes it, with nothing between that starts a group.
+  const HWND label = CreateControl(WC_STATICA, kNumberLabel, SS_LEFTNOWORDWRAP | SS_CENTERIMAGE,
+                                   kNumberLabelId, {8, 222, 32, 24});
+  const HWND forumButton =
+      CreateControl(WC_BUTTONA, kForumButton, button, kForumButtonId, {304, 216, 112, 32});
+  numberEdit_ =
+      CreateControl(WC_EDITA, kSampleNumber, WS_TABSTOP | WS_BORDER | ES_CENTER | ES_AUTOHSCROLL,
+                    kNumberEditId, {40, 221, 136, 24});
+  roleList_ = CreateControl(WC_LISTVIEWA, "", WS_TABSTOP | WS_BORDER | LVS_REPORT | LVS_SINGLESEL,
+                            kRoleListId, {9, 8, 408, 200});
+  const HWND queryButton =
+      CreateControl(WC_BUTTONA, kQueryButton, button, kQueryButtonId, {196, 217, 86, 32});
+  if (!fontA_ || !fontB_ || label == nullptr || forumButton == nullptr || numberEdit_ == nullptr ||
+      roleList_ == nullptr || queryButton == nullptr || !SetUpRoleList(roleList_)) {
+    return false;
+  }
+
+  SetFont(hwnd_, guiFont);
+  SetFont(label, guiFont);
+  SetFont(forumButton, fontB_.get());
+  SetFont(numberEdit_, fontA_.get());
+  SetFont(roleList_, guiFont);
+  SetFont(queryButton, fontA_.get());
+  SendMessageA(numberEdit_, EM_SETLIMITTEXT, 0, 0);  // as long as the system allows
+  SendMessageA(numberEdit_, EM_SETSEL, 0, 0);        // the caret at the start, nothing selected
+  focus_ = forumButton;                              // the first tab stop
+  return true;
+}
+
+void MainWindow::OnCommand(int id, int code) {
+  if (id == IDCANCEL) {
+    SendMessageA(hwnd_, WM_SYSCOMMAND, SC_CLOSE, 0);  // Esc closes as the close box does
+  } else if (id == kQueryButtonId && code == BN_CLICKED) {
+    OnQueryClicked();
+  } else if (id == kForumButtonId && code == BN_CLICKED) {
+    OpenForumThread();
+  }
+}
+
+void MainWindow::OnQueryClicked() {
+  ChangeBusy(+1, 0);
+  // Nobody waits for the thread or asks how it ended.
+  const HANDLE thread = CreateThread(nullptr, 0, QueryThread, this, 0, nullptr);
+  if (thread == nullptr) {
+    ChangeBusy(-1, 0);  // no thread, no query: nothing is shown
+    return;
+  }
+  CloseHandle(thread);
+}
+
+DWORD WINAPI MainWindow::QueryThread(void* window) {
+  auto* self = static_cast<MainWindow*>(window);
+  QueryRoles(*self, self->roleHost_);
+  PostMessageA(self->hwnd_, kQueryEndedMessage, 0, 0);  // fails only once the window is gone
+  return 0;
+}
+
+void MainWindow::OpenForumThread() {
+  const Text address =
+      ConcatText("http://", kForumHost, "/forum.php?mod=viewthread&tid=42&extra=page=1");
+  // Whether a browser opened is not the window's business.
+  shellOpen_(nullptr, "open", address.str().c_str(), "", "", SW_SHOWNORMAL);
+}
+
+void MainWindow::OnActivate(WPARAM state) {
+  if (LOWORD(state) != WA_INACTIVE) return;
+  const HWND focus = GetFocus();
+  if (focus != nullptr && IsChild(hwnd_, focus)) focus_ = focus;
+}
+
+bool MainWindow::OnSetCursor(HWND under, int hitTest) {
+  // Busy while a query runs and is not waiting for its box; the number box keeps its I-beam.
+  if (hitTest != HTCLIENT || runningQueries_ <= waitingBoxes_ || under == numberEdit_) {
+    return false;
+  }
+  SetCursor(LoadCursorA(nullptr, IDC_APPSTARTING));
+  return true;
+}
+
+void MainWindow::ChangeBusy(int queries, int boxes) {
+  runningQueries_ += queries;
+  waitingBoxes_ += boxes;
+  // The pointer over the window changes now, not at the next mouse move.
+  POINT point;
+  if (!GetCursorPos(&point)) return;
+  const HWND under = WindowFromPoint(point);
+  if (under == nullptr || (under != hwnd_ && !IsChild(hwnd_, under))) return;
+  const LRESULT hitTest = SendMessageA(under, WM_NCHITTEST, 0, MAKELPARAM(point.x, point.y));
+  SendMessageA(under, WM_SETCURSOR, reinterpret_cast<WPARAM>(under),
+               MAKELPARAM(hitTest, WM_MOUSEMOVE));
+}
+
+Text MainWindow::ReadNumber() {
+  Text number;
+  SendMessageA(hwnd_, kReadNumberMessage, 0, reinterpret_cast<LPARAM>(&number));
+  return number;
+}
+
+void MainWindow::DeleteAllRows() { SendMessageA(roleList_, LVM_DELETEALLITEMS, 0, 0); }
+
+int MainWindow::InsertRow(std::optional<int> position, const Text& itemText) {
+  return InsertRoleRow(roleList_, position, itemText);
+}
+
+void MainWindow::SetCellText(int item, std::optional<int> column, const Text& text) {
+  SetRoleCell(roleList_, item, column, text);
+}
+
+void MainWindow::ShowRows(const RoleTable& table) {
+  SendMessageA(hwnd_, kShowRowsMessage, 0, reinterpret_cast<LPARAM>(&table));
+  PumpPendingEvents();
+}
+
+void MainWindow::ShowRowsHere(const RoleTable& table) {
+  // One repaint for the whole table, and no other query's rows in between.
+  SendMessageA(roleList_, WM_SETREDRAW, FALSE, 0);
+  RoleView::ShowRows(table);
+  SendMessageA(roleList_, WM_SETREDRAW, TRUE, 0);
+  InvalidateRect(roleList_, nullptr, TRUE);
+}
+
+void MainWindow::ShowMessage(const Text& message) {
+  // A query waiting for its box to be closed is not busy.
+  SendMessageA(hwnd_, kBoxMessage, TRUE, 0);
+  // No owner, task-modal (0x2010): only the calling thread's windows wait for the box, and
+  // OK, its only answer, needs no look.
+  MessageBoxA(nullptr, message.str().c_str(), kMessageCaption, MB_OK | MB_ICONERROR | MB_TASKMODAL);
+  SendMessageA(hwnd_, kBoxMessage, FALSE, 0);
+}
+
+}  // namespace zerulin

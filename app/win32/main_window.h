@@ -1,0 +1,91 @@
+// MainWindow: the QQ number box, the query and forum buttons and the role list.
+#pragma once
+
+#include <windows.h>
+// After windows.h, which it needs.
+#include <shellapi.h>
+
+#include <array>
+#include <atomic>
+#include <functional>
+
+#include "app/hosts.h"
+#include "app/role_view.h"
+#include "app/win32/window_font.h"
+
+namespace zerulin {
+
+// The program's one window: a fixed 436 x 290 frame centred on the primary screen, holding
+// 标签1, 按钮2, 编辑框1, 超级列表框1 and 按钮1, created in that order. 按钮1 runs a query on
+// a thread of its own; 按钮2 opens the forum thread with the shell.
+//
+// The RoleView operations work from any thread: each is a message sent to the window (or its
+// list), carried out on the window's thread while the caller waits. A message box is shown on
+// the calling thread without an owner, so the window stays usable meanwhile.
+class MainWindow : public RoleView {
+ public:
+  // ShellExecuteA's shape; tests put their own in.
+  using ShellOpen = std::function<HINSTANCE(HWND, LPCSTR, LPCSTR, LPCSTR, LPCSTR, INT)>;
+
+  // Control identifiers; none is IDOK or IDCANCEL, which Enter and Esc send.
+  enum ControlId {
+    kNumberLabelId = 101,
+    kForumButtonId,
+    kNumberEditId,
+    kRoleListId,
+    kQueryButtonId
+  };
+
+  explicit MainWindow(Text roleHost = kRoleHost, ShellOpen shellOpen = ShellExecuteA);
+  ~MainWindow() override;
+  MainWindow(const MainWindow&) = delete;
+  MainWindow& operator=(const MainWindow&) = delete;
+
+  // Makes the window and its controls and shows it with `show` (an SW_ value). False when any
+  // of them could not be made; the window is gone then.
+  bool Create(int show = SW_SHOWNORMAL);
+
+  HWND hwnd() const { return hwnd_; }
+
+  Text ReadNumber() override;
+  void DeleteAllRows() override;
+  int InsertRow(std::optional<int> position, const Text& itemText) override;
+  void SetCellText(int item, std::optional<int> column, const Text& text) override;
+  void ShowRows(const RoleTable& table) override;
+  void ShowMessage(const Text& message) override;
+
+  // Opens http://<forum host>/forum.php?mod=viewthread&tid=42&extra=page=1 with the shell's
+  // "open"; whatever the shell answers, the window does not change.
+  void OpenForumThread();
+
+  // Queries started by 按钮1 that have not ended yet; the window's thread only.
+  int RunningQueries() const { return runningQueries_; }
+
+ private:
+  static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+  static DWORD WINAPI QueryThread(void* window);
+  LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+  bool OnCreate();
+  HWND CreateControl(const char* className, const char* text, DWORD style, int id,
+                     std::array<int, 4> place);
+  void OnCommand(int id, int code);
+  void OnQueryClicked();
+  void OnActivate(WPARAM state);
+  bool OnSetCursor(HWND under, int hitTest);
+  void ChangeBusy(int queries, int boxes);
+  void ShowRowsHere(const RoleTable& table);
+
+  const Text roleHost_;
+  const ShellOpen shellOpen_;
+  std::atomic<HWND> hwnd_ = nullptr;  // query threads send to it; null once the window is gone
+  HWND numberEdit_ = nullptr;
+  HWND roleList_ = nullptr;
+  HWND focus_ = nullptr;  // the control that gets the focus back when the window is activated
+  HFONT font_ = nullptr;  // WM_SETFONT's, for WM_GETFONT
+  FontHandle fontA_;
+  FontHandle fontB_;
+  int runningQueries_ = 0;
+  int waitingBoxes_ = 0;  // running queries whose message box is open
+};
+
+}  // namespace zerulin

@@ -1,0 +1,25 @@
+// The role list: a report-view list view with the five role columns.
+#pragma once
+
+#include <windows.h>
+
+#include <optional>
+
+#include "text/text.h"
+
+namespace zerulin {
+
+// Gives a freshly made list view its look: grid lines, info tips and sub-item images, black
+// text on white, and the columns ID, 玩家昵称, 大区, 等级 and 段位, left-aligned, without images.
+// False when the list view refused a part of it.
+bool SetUpRoleList(HWND list);
+
+// Inserts an item whose text is `itemText`, with no image, state, indent or item data, at
+// `position`, or after the last item when the position is negative or absent. Returns the new
+// item's index, -1 on failure.
+int InsertRoleRow(HWND list, std::optional<int> position, const Text& itemText);
+
+// Replaces the text of `column` (0 when absent) of item `item`.
+void SetRoleCell(HWND list, int item, std::optional<int> column, const Text& text);
+
+}  // namespace zerulin
