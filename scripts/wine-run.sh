@@ -25,4 +25,16 @@ if [[ ! -f "$WINEPREFIX/.zerulin-ready" ]]; then
   exec 9>&-
 fi
 
-exec "$wine" "$@"
+# A program that starts just as the server, idle for a few seconds, goes away can fail before
+# running at all with "wine client error"; only then is it started once more.
+errors="$(mktemp)"
+trap 'rm -f "$errors"' EXIT
+for attempt in 1 2; do
+  status=0
+  "$wine" "$@" 2>"$errors" || status=$?
+  if ((status == 0 || attempt == 2)) || ! grep -q '^wine client error' "$errors"; then
+    break
+  fi
+done
+cat "$errors" >&2
+exit "$status"
