@@ -1,5 +1,3 @@
-#include "http/curl_transfer.h"
-
 #include <curl/curl.h>
 
 #include <algorithm>
@@ -14,6 +12,7 @@
 
 #include "http/body_buffer.h"
 #include "http/cookie_store.h"
+#include "http/transfer.h"
 
 namespace zerulin {
 namespace {
@@ -381,7 +380,7 @@ void SetTrustedCertificatesForTesting(std::string path) {
   trusted.path = std::move(path);
 }
 
-struct CurlTransfer::Handle {
+struct Transfer::Handle {
   CURL* curl = nullptr;
   ~Handle() {
     if (curl != nullptr) curl_easy_cleanup(curl);
@@ -440,18 +439,18 @@ struct CurlTransfer::Handle {
   }
 };
 
-CurlTransfer::CurlTransfer() {
+Transfer::Transfer() {
   if (!CurlReady()) return;
   auto handle = std::make_unique<Handle>();
   handle->curl = curl_easy_init();
   if (handle->curl != nullptr) handle_ = std::move(handle);
 }
 
-CurlTransfer::~CurlTransfer() = default;
+Transfer::~Transfer() = default;
 
-bool CurlTransfer::IsOpen() const { return handle_ != nullptr; }
+bool Transfer::IsOpen() const { return handle_ != nullptr; }
 
-TransferResult CurlTransfer::Run(const TransferRequest& request) {
+TransferResult Transfer::Run(const TransferRequest& request) {
   CURL* curl = handle_->curl;
   const Slist headers = HeaderList(request.headerLines, /*withCredentials=*/true);
   const Slist headersElsewhere = HeaderList(request.headerLines, /*withCredentials=*/false);

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "http/cookies.h"
-#include "http/curl_transfer.h"
 #include "http/request_headers.h"
 #include "http/response_headers.h"
+#include "http/transfer.h"
 #include "http/url.h"
 #include "text/case.h"
 
@@ -90,7 +90,7 @@ Bytes WebAccess(const Text& url, const WebAccessOptions& options) {
 
   const std::optional<HopTarget> first = FirstHop(url);
   if (!first) return Bytes();
-  CurlTransfer transfer;
+  Transfer transfer;
   if (!transfer.IsOpen()) return Bytes();
 
   const Text callerHeaders = options.extraHeaders ? *options.extraHeaders : Text();

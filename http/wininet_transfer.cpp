@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "http/curl_transfer.h"
+#include "http/transfer.h"
 
 namespace zerulin {
 namespace {
@@ -46,7 +46,7 @@ void SetTransferTimeoutsForTesting(TransferTimeouts timeouts) {
 }
 
 // The three handles of one request, closed most recent first.
-struct CurlTransfer::Handle {
+struct Transfer::Handle {
   HINTERNET internet = nullptr;
   HINTERNET connection = nullptr;
   HINTERNET request = nullptr;
@@ -60,13 +60,13 @@ struct CurlTransfer::Handle {
   }
 };
 
-CurlTransfer::CurlTransfer() : handle_(std::make_unique<Handle>()) {}
+Transfer::Transfer() : handle_(std::make_unique<Handle>()) {}
 
-CurlTransfer::~CurlTransfer() = default;
+Transfer::~Transfer() = default;
 
-bool CurlTransfer::IsOpen() const { return handle_ != nullptr; }
+bool Transfer::IsOpen() const { return handle_ != nullptr; }
 
-TransferResult CurlTransfer::Run(const TransferRequest& request) {
+TransferResult Transfer::Run(const TransferRequest& request) {
   Handle& handle = *handle_;
   if (request.proxy.empty()) {
     handle.internet =

@@ -9,7 +9,7 @@
 
 #include "app/query_roles.h"
 #include "http/cookie_store.h"
-#include "http/curl_transfer.h"
+#include "http/transfer.h"
 #include "tests/app/recording_view.h"
 #include "tests/http/codings.h"
 #include "tests/http/raw_server.h"

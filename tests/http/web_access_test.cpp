@@ -19,7 +19,7 @@
 
 #include "codings.h"
 #include "http/cookie_store.h"
-#include "http/curl_transfer.h"
+#include "http/transfer.h"
 #include "httplib_server.h"
 #include "printers.h"
 #include "raw_server.h"
@@ -833,7 +833,7 @@ TEST_F(WebAccessTest, HostileServicesEndWithinBounds) {
          return [](const std::string& request) -> RawServer::Reply {
            const std::string path = RequestPath(request);
            const int hop = path == "/" ? 0 : std::stoi(path.substr(1));
-           if (hop == CurlTransfer::kMaxRedirects) return {kOk};
+           if (hop == Transfer::kMaxRedirects) return {kOk};
            return {"HTTP/1.1 302 Found\r\nLocation: /" + std::to_string(hop + 1) +
                        "\r\nContent-Length: 0\r\n\r\n",
                    RawServer::Then::kCloseAtNextRequest};

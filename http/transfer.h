@@ -1,4 +1,5 @@
-// One WebAccess request carried over libcurl, hop by hop through redirects.
+// One WebAccess request carried over the platform's HTTP stack (libcurl on Linux, WinInet on
+// Windows), hop by hop through redirects.
 #pragma once
 
 #include <chrono>
@@ -56,15 +57,16 @@ void SetTransferTimeoutsForTesting(TransferTimeouts timeouts);
 // own.
 void SetTrustedCertificatesForTesting(std::string path);
 
-// A libcurl easy handle for one request. Opening it never sends anything.
-class CurlTransfer {
+// The handles of one request: a libcurl easy handle, or WinInet's. Opening them never sends
+// anything.
+class Transfer {
  public:
-  CurlTransfer();
-  ~CurlTransfer();
-  CurlTransfer(const CurlTransfer&) = delete;
-  CurlTransfer& operator=(const CurlTransfer&) = delete;
+  Transfer();
+  ~Transfer();
+  Transfer(const Transfer&) = delete;
+  Transfer& operator=(const Transfer&) = delete;
 
-  // False when libcurl could not be set up; Run must not be called then.
+  // False when the HTTP stack could not be set up; Run must not be called then.
   bool IsOpen() const;
 
   // Sends the request, following redirects unless told not to, and reads the final answer.
