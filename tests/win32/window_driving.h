@@ -21,7 +21,6 @@ void PressKey(WORD key, bool withShift = false);
 void ClickAt(POINT at);  // screen coordinates
 void ClickCentre(HWND window);
 
-
 // A window's text in UTF-8 (the window holds code page 936).
 std::string Utf8Text(HWND window);
 
