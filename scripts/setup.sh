@@ -26,7 +26,7 @@ test_packages=(
   # real-window checks and screenshots
   xvfb xdotool x11-utils openbox imagemagick
   # the Windows build and its tests under Wine, in a zh_CN locale (ANSI code page 936)
-  g++-mingw-w64-x86-64-posix wine64 googletest locales
+  g++-mingw-w64-x86-64-posix wine64 fonts-wine googletest locales
 )
 
 testing=true
