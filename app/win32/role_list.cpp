@@ -4,7 +4,8 @@
 
 #include <climits>
 
-#include "app/win32/window_texts.h"
+#include "app/role_view.h"
+#include "match/codepage.h"
 
 namespace zerulin {
 namespace {
@@ -24,12 +25,13 @@ bool SetUpRoleList(HWND list) {
   bool done = SendMessageA(list, LVM_SETTEXTCOLOR, 0, kBlack) &&
               SendMessageA(list, LVM_SETTEXTBKCOLOR, 0, kWhite) &&
               SendMessageA(list, LVM_SETBKCOLOR, 0, kWhite);
-  for (int column = 0; column < static_cast<int>(kColumnTitles.size()); ++column) {
+  for (int column = 0; column < kRoleColumnCount; ++column) {
+    const Text title = Utf8ToGbk(Bytes(kRoleColumnTitles[column]));
     LVCOLUMNA description{};
     description.mask = LVCF_FMT | LVCF_WIDTH | LVCF_TEXT;
     description.fmt = LVCFMT_LEFT;
     description.cx = kColumnWidths[column];
-    description.pszText = const_cast<char*>(kColumnTitles[column]);
+    description.pszText = Pointer(title);
     done = done && SendMessageA(list, LVM_INSERTCOLUMNA, column,
                                 reinterpret_cast<LPARAM>(&description)) == column;
   }

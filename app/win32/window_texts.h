@@ -1,8 +1,6 @@
 // The window's fixed texts, in code page 936 like every text the window shows.
 #pragma once
 
-#include <array>
-
 namespace zerulin {
 
 // "Zerulin  欢迎访问Morvent论坛：", followed in the caption by the forum host.
@@ -20,11 +18,6 @@ inline constexpr char kQueryButton[] = "\xB2\xE9\xD1\xAF";
 
 // "信息：", the caption of a query's message box.
 inline constexpr char kMessageCaption[] = "\xD0\xC5\xCF\xA2\xA3\xBA";
-
-// "ID", "玩家昵称", "大区", "等级", "段位"
-inline constexpr std::array<const char*, 5> kColumnTitles = {
-    "ID", "\xCD\xE6\xBC\xD2\xEA\xC7\xB3\xC6", "\xB4\xF3\xC7\xF8", "\xB5\xC8\xBC\xB6",
-    "\xB6\xCE\xCE\xBB"};
 
 // Face names of fonts A ("幼圆") and B ("仿宋").
 inline constexpr char kFontAFace[] = "\xD3\xD7\xD4\xB2";
