@@ -8,8 +8,10 @@
 
 #include "app/hosts.h"
 #include "app/query_command.h"
+#include "app/utf8_console.h"
 
 int main(int argc, char** argv) {
+  zerulin::UseUtf8Console();
   const int exitCode = zerulin::RunQueryCommand({argv + 1, argv + argc}, zerulin::kRoleHost,
                                                 {.in = std::cin,
                                                  .out = std::cout,

@@ -1,0 +1,7 @@
+#include "app/utf8_console.h"
+
+namespace zerulin {
+
+void UseUtf8Console() {}
+
+}  // namespace zerulin
