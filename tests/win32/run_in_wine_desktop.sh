@@ -23,6 +23,9 @@ wine_run="$root/scripts/wine-run.sh"
 if [[ ! -f "$ZERULIN_WINEPREFIX/.zerulin-desktop" ]]; then
   "$wine_run" reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f >/dev/null
   "$wine_run" reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 1024x768 /f >/dev/null
+  # The desktop those commands started is the whole screen: Wine starts anew with the setting.
+  WINEPREFIX="$ZERULIN_WINEPREFIX" /usr/lib/wine/wineserver64 -k 2>/dev/null || true
+  WINEPREFIX="$ZERULIN_WINEPREFIX" /usr/lib/wine/wineserver64 -w 2>/dev/null || true
   touch "$ZERULIN_WINEPREFIX/.zerulin-desktop"
 fi
 
