@@ -113,35 +113,35 @@ void Invoke(IDispatch* object, const wchar_t* member, WORD kind, std::vector<VAR
                  result != nullptr ? result : &ignored, nullptr, nullptr);
 }
 
+// An empty variant of `type`, its value still to be set.
+VARIANT OfType(VARTYPE type) {
+  VARIANT variant;
+  VariantInit(&variant);
+  V_VT(&variant) = type;
+  return variant;
+}
+
 VARIANT Boolean(bool value) {
-  VARIANT boolean;
-  VariantInit(&boolean);
-  V_VT(&boolean) = VT_BOOL;
+  VARIANT boolean = OfType(VT_BOOL);
   V_BOOL(&boolean) = value ? VARIANT_TRUE : VARIANT_FALSE;
   return boolean;
 }
 
 VARIANT Number(double value) {
-  VARIANT number;
-  VariantInit(&number);
-  V_VT(&number) = VT_R8;
+  VARIANT number = OfType(VT_R8);
   V_R8(&number) = value;
   return number;
 }
 
 VARIANT Integer(int value) {
-  VARIANT integer;
-  VariantInit(&integer);
-  V_VT(&integer) = VT_I4;
+  VARIANT integer = OfType(VT_I4);
   V_I4(&integer) = value;
   return integer;
 }
 
 // A borrowed view of `value`, for passing it as an argument without a copy.
 VARIANT ByReference(VARIANT* value) {
-  VARIANT reference;
-  VariantInit(&reference);
-  V_VT(&reference) = VT_VARIANT | VT_BYREF;
+  VARIANT reference = OfType(VT_VARIANT | VT_BYREF);
   V_VARIANTREF(&reference) = value;
   return reference;
 }
