@@ -1,6 +1,10 @@
 #!/usr/bin/env python3
 """A loopback HTTP server for tests of a cross-built client: it records the exact bytes of
-every request and answers with bytes the test scripts beforehand, then closes the connection.
+every request and answers with bytes the test scripts beforehand. A connection stays open for
+the next request after a reply that announces its length, as an HTTP/1.1 server keeps it; after
+any other reply, a reply to HEAD or a request with "Connection: close" it is closed. (Closing
+after every reply leaves the client a pooled connection that it may reuse in the moment before
+the close arrives, and the request sent on it is lost.)
 
   recorder.py start STATE_DIR   listens on a free port of 127.0.0.1 in the background and
                                 writes STATE_DIR/port and STATE_DIR/pid
@@ -41,31 +45,61 @@ class Recorder:
     def answer(self, connection):
         with connection:
             connection.settimeout(30)
-            request = read_request(connection)
-            if request is None:
-                return
-            target = target_of(request)
-            path = target.split(b"?", 1)[0]
-            if path == b"/control/reply":
-                key = target.split(b"path=", 1)[1]
-                body = request.split(b"\r\n\r\n", 1)[1]
-                body = body.replace(b"@", b"127.0.0.1:%d" % self.port)
-                with self.lock:
-                    self.replies[key] = body
-                reply = DEFAULT_REPLY
-            elif path == b"/control/requests":
-                prefix = target.split(b"prefix=", 1)[1] if b"prefix=" in target else b""
-                with self.lock:
-                    recorded = [r for r in self.requests if target_of(r).startswith(prefix)]
-                    self.requests = [r for r in self.requests if r not in recorded]
-                listing = b"".join(b"%d\n" % len(r) + r for r in recorded)
-                reply = b"HTTP/1.1 200 OK\r\nContent-Length: %d\r\n\r\n" % len(listing) + listing
-            else:
-                with self.lock:
-                    self.requests.append(request)
-                    reply = self.replies.get(path, DEFAULT_REPLY)
-            connection.sendall(reply)
-            connection.shutdown(socket.SHUT_WR)
+            pending = b""
+            while True:
+                request, pending = read_request(connection, pending)
+                if request is None:
+                    return
+                reply = self.reply_to(request)
+                connection.sendall(reply)
+                if not keeps_open(request, reply):
+                    connection.shutdown(socket.SHUT_WR)
+                    return
+
+    def reply_to(self, request):
+        target = target_of(request)
+        path = target.split(b"?", 1)[0]
+        if path == b"/control/reply":
+            key = target.split(b"path=", 1)[1]
+            body = request.split(b"\r\n\r\n", 1)[1]
+            body = body.replace(b"@", b"127.0.0.1:%d" % self.port)
+            with self.lock:
+                self.replies[key] = body
+            return DEFAULT_REPLY
+        if path == b"/control/requests":
+            prefix = target.split(b"prefix=", 1)[1] if b"prefix=" in target else b""
+            with self.lock:
+                recorded = [r for r in self.requests if target_of(r).startswith(prefix)]
+                self.requests = [r for r in self.requests if r not in recorded]
+            listing = b"".join(b"%d\n" % len(r) + r for r in recorded)
+            return b"HTTP/1.1 200 OK\r\nContent-Length: %d\r\n\r\n" % len(listing) + listing
+        with self.lock:
+            self.requests.append(request)
+            return self.replies.get(path, DEFAULT_REPLY)
+
+
+def header_values(head, name):
+    values = []
+    for line in head.split(b"\r\n")[1:]:
+        key, _, value = line.partition(b":")
+        if key.strip().lower() == name:
+            values.append(value.strip().lower())
+    return values
+
+
+def keeps_open(request, reply):
+    """Whether the connection stays usable: a reply of the length it announces, to a request
+    other than HEAD, and neither side asking for the close."""
+    request_head = request.split(b"\r\n\r\n", 1)[0]
+    if request.startswith(b"HEAD ") or b"close" in header_values(request_head, b"connection"):
+        return False
+    if b"\r\n\r\n" not in reply:
+        return False
+    head, body = reply.split(b"\r\n\r\n", 1)
+    if not head.startswith(b"HTTP/1.1 ") or b"close" in header_values(head, b"connection"):
+        return False
+    lengths = header_values(head, b"content-length")
+    return lengths == [b"%d" % len(body)]
 
 
 def target_of(request):
@@ -73,26 +107,26 @@ def target_of(request):
     return parts[1] if len(parts) == 3 else b""
 
 
-def read_request(connection):
-    """The request's bytes: the head and as many body bytes as Content-Length announces."""
-    data = b""
+def read_request(connection, data):
+    """The next request's bytes (the head and as many body bytes as Content-Length announces)
+    and what arrived after them; no request when the client closed first."""
     while b"\r\n\r\n" not in data:
-        piece = connection.recv(65536)
+        try:
+            piece = connection.recv(65536)
+        except (ConnectionError, socket.timeout):
+            piece = b""
         if not piece:
-            return data or None
+            return (data or None), b""
         data += piece
     head, body = data.split(b"\r\n\r\n", 1)
-    length = 0
-    for line in head.split(b"\r\n")[1:]:
-        name, _, value = line.partition(b":")
-        if name.strip().lower() == b"content-length":
-            length = int(value.strip())
+    lengths = header_values(head, b"content-length")
+    length = int(lengths[0]) if lengths else 0
     while len(body) < length:
         piece = connection.recv(65536)
         if not piece:
             break
         body += piece
-    return head + b"\r\n\r\n" + body
+    return head + b"\r\n\r\n" + body[:length], body[length:]
 
 
 def main():

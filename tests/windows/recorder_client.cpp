@@ -35,12 +35,13 @@ std::string RecorderClient::Url(const std::string& path) const {
 
 void RecorderClient::Script(const std::string& path, const std::string& reply) const {
   Exchange("POST /control/reply?path=" + path +
-           " HTTP/1.1\r\nContent-Length: " + std::to_string(reply.size()) + "\r\n\r\n" + reply);
+           " HTTP/1.1\r\nConnection: close\r\nContent-Length: " + std::to_string(reply.size()) +
+           "\r\n\r\n" + reply);
 }
 
 std::vector<std::string> RecorderClient::Requests(const std::string& prefix) const {
-  const std::string listing =
-      BodyOf(Exchange("GET /control/requests?prefix=" + prefix + " HTTP/1.1\r\n\r\n"));
+  const std::string listing = BodyOf(Exchange("GET /control/requests?prefix=" + prefix +
+                                              " HTTP/1.1\r\nConnection: close\r\n\r\n"));
   std::vector<std::string> requests;
   for (size_t at = 0; at < listing.size();) {
     const size_t newline = listing.find('\n', at);
