@@ -12,6 +12,8 @@
 
 #include "http/body_buffer.h"
 #include "http/cookie_store.h"
+#include "http/header_text.h"
+#include "http/redirect.h"
 #include "http/transfer.h"
 
 namespace zerulin {
@@ -74,23 +76,6 @@ class Options {
   bool ok_ = true;
 };
 
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    if (std::tolower(static_cast<unsigned char>(a[i])) !=
-        std::tolower(static_cast<unsigned char>(b[i]))) {
-      return false;
-    }
-  }
-  return true;
-}
-
-std::string_view Trim(std::string_view text) {
-  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
-  return text;
-}
-
 // The three-digit code of a status line such as "HTTP/1.1 200 OK"; 0 when it has none.
 int StatusCodeOf(std::string_view line) {
   const size_t space = line.find(' ');
@@ -118,26 +103,11 @@ std::optional<uint64_t> ContentLengthOf(std::string_view value) {
 bool OnlyChunked(std::string_view codings) {
   while (!codings.empty()) {
     const size_t comma = std::min(codings.find(','), codings.size());
-    const std::string_view coding = Trim(codings.substr(0, comma));
+    const std::string_view coding = TrimBlanks(codings.substr(0, comma));
     if (!coding.empty() && !EqualsIgnoringCase(coding, "chunked")) return false;
     codings.remove_prefix(std::min(comma + 1, codings.size()));
   }
   return true;
-}
-
-std::string Origin(const HopTarget& hop) {
-  std::string origin = hop.https ? "https://" : "http://";
-  origin += hop.host;
-  if (hop.port != (hop.https ? 443 : 80)) origin += ":" + std::to_string(hop.port);
-  return origin;
-}
-
-bool SameOrigin(const HopTarget& a, const HopTarget& b) {
-  return a.https == b.https && a.host == b.host && a.port == b.port;
-}
-
-bool IsFollowedRedirect(int status) {
-  return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
 }
 
 // The hop a redirect answer leads to: its Location resolved against the current hop. Absent
@@ -162,7 +132,9 @@ std::optional<HopTarget> RedirectTarget(const HopTarget& from, const std::string
     return std::string(CurlString(text).get());
   };
   const std::string scheme = part(CURLUPART_SCHEME);
-  if (scheme != "https" && (scheme != "http" || from.https)) return std::nullopt;
+  if ((scheme != "https" && scheme != "http") || !MayRedirect(from, scheme == "https")) {
+    return std::nullopt;
+  }
   HopTarget next;
   next.https = scheme == "https";
   next.host = part(CURLUPART_HOST);
@@ -238,7 +210,7 @@ bool ReadHeaderLine(std::string_view line, HopResponse& response) {
   }
   if (const size_t colon = line.find(':'); colon != std::string_view::npos) {
     const std::string_view name = line.substr(0, colon);
-    const std::string_view value = Trim(line.substr(colon + 1));
+    const std::string_view value = TrimBlanks(line.substr(colon + 1));
     if (EqualsIgnoringCase(name, "Location")) response.location = value;
     if (EqualsIgnoringCase(name, "Content-Length")) response.contentLength = ContentLengthOf(value);
     if (EqualsIgnoringCase(name, "Transfer-Encoding") && !OnlyChunked(value)) {
@@ -267,11 +239,6 @@ size_t OnBodyBytes(char* data, size_t size, size_t count, void* context) noexcep
   return 0;
 }
 
-bool IsCredentialLine(std::string_view line) {
-  const std::string_view name = Trim(line.substr(0, line.find(':')));
-  return EqualsIgnoringCase(name, "Cookie") || EqualsIgnoringCase(name, "Authorization");
-}
-
 // The header list handed to libcurl: the block's lines (without the credential lines unless
 // `withCredentials`), then empty entries that stop libcurl from adding its own Accept,
 // Content-Type, Expect or Proxy-Connection line.
@@ -284,12 +251,12 @@ Slist HeaderList(const std::vector<std::string>& lines, bool withCredentials) {
     const size_t colon = line.find(':');
     if (colon == std::string::npos || colon == 0) continue;  // not a header line
     if (!withCredentials && IsCredentialLine(line)) continue;
-    const std::string_view name = Trim(std::string_view(line).substr(0, colon));
+    const std::string_view name = TrimBlanks(std::string_view(line).substr(0, colon));
     for (size_t i = 0; i < kSuppressed.size(); ++i) {
       if (EqualsIgnoringCase(name, kSuppressed[i])) present[i] = true;
     }
     // libcurl reads "Name:" with nothing after it as "remove Name"; "Name;" sends "Name:".
-    const bool emptyValue = Trim(std::string_view(line).substr(colon + 1)).empty();
+    const bool emptyValue = TrimBlanks(std::string_view(line).substr(colon + 1)).empty();
     entries.push_back(emptyValue ? line.substr(0, colon) + ";" : line);
   }
   for (size_t i = 0; i < kSuppressed.size(); ++i) {
@@ -500,8 +467,7 @@ TransferResult Transfer::Run(const TransferRequest& request) {
       if (std::optional<HopTarget> next = RedirectTarget(hop, response.location)) {
         if (redirects == kMaxRedirects) break;
         // As browsers do: 303 always, 301 and 302 for a POST, go on without the body.
-        if (response.status == 303 ||
-            ((response.status == 301 || response.status == 302) && verb == "POST")) {
+        if (DropsBodyOnRedirect(response.status, verb)) {
           if (verb == "POST") verb = "GET";
           body = nullptr;
         }

@@ -52,9 +52,10 @@ struct TransferTimeouts {
 // Replaces the waiting limits of later transfers; for tests, which cannot wait 30 seconds.
 void SetTransferTimeoutsForTesting(TransferTimeouts timeouts);
 
-// Makes later transfers trust the certificates in the PEM file `path` instead of the system's;
-// empty goes back to the system's. For tests, whose https servers have certificates of their
-// own.
+// Makes later transfers trust the certificates in the PEM file `path`; for tests, whose https
+// servers have certificates of their own. On Linux they replace the system's, and empty goes
+// back to the system's; on Windows the file's first certificate joins the user's trusted roots
+// for good, and empty changes nothing.
 void SetTrustedCertificatesForTesting(std::string path);
 
 // The handles of one request: a libcurl easy handle, or WinInet's. Opening them never sends

@@ -1,12 +1,20 @@
-// The transfer of WebAccess over WinInet: one internet, connection and request handle per
-// request, WinInet's own cookie store, cache and redirects steered by the request flags.
+// The transfer of WebAccess over WinInet: WinInet's own cookie store, cache and redirects,
+// steered by the request flags.
 #include <windows.h>
+// after windows.h, which declares the types they use
+#include <wincrypt.h>
 #include <wininet.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <cstdint>
+#include <fstream>
+#include <iterator>
+#include <optional>
 #include <string>
 
+#include "http/redirect.h"
 #include "http/transfer.h"
 
 namespace zerulin {
@@ -29,13 +37,82 @@ DWORD RequestFlags(const TransferRequest& request) {
   return flags;
 }
 
-std::string HeaderBlock(const std::vector<std::string>& lines) {
+// The request's header lines as one block; without the credential lines unless
+// `withCredentials`.
+std::string HeaderBlock(const std::vector<std::string>& lines, bool withCredentials) {
   std::string block;
   for (const std::string& line : lines) {
+    if (!withCredentials && IsCredentialLine(line)) continue;
     if (!block.empty()) block += "\r\n";
     block += line;
   }
   return block;
+}
+
+// The status code of the answer to `request`; 0 when none came.
+int StatusCode(HINTERNET request) {
+  DWORD status = 0;
+  DWORD size = sizeof status;
+  if (!HttpQueryInfoA(request, HTTP_QUERY_STATUS_CODE | HTTP_QUERY_FLAG_NUMBER, &status, &size,
+                      nullptr)) {
+    return 0;
+  }
+  return static_cast<int>(status);
+}
+
+// The Location header of the answer to `request`; empty when it has none.
+std::string Location(HINTERNET request) {
+  std::string location(256, '\0');
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    DWORD length = static_cast<DWORD>(location.size());
+    if (HttpQueryInfoA(request, HTTP_QUERY_LOCATION, location.data(), &length, nullptr)) {
+      location.resize(length);
+      return location;
+    }
+    if (GetLastError() != ERROR_INSUFFICIENT_BUFFER) break;
+    location.assign(length + 1, '\0');
+  }
+  return std::string();
+}
+
+// The hop a redirect answer leads to: its Location resolved against the current hop. Absent
+// when it names no usable http or https address, or a redirect may not go there.
+std::optional<HopTarget> RedirectTarget(const HopTarget& from, const std::string& location) {
+  if (location.empty()) return std::nullopt;
+  std::string base = Origin(from);
+  base += from.target;
+  std::string url(2048, '\0');
+  for (int attempt = 0;; ++attempt) {
+    DWORD length = static_cast<DWORD>(url.size());
+    if (InternetCombineUrlA(base.c_str(), location.c_str(), url.data(), &length, 0)) {
+      url.resize(length);
+      break;
+    }
+    if (attempt == 1 || GetLastError() != ERROR_INSUFFICIENT_BUFFER) return std::nullopt;
+    url.assign(length + 1, '\0');
+  }
+  URL_COMPONENTSA parts{};
+  parts.dwStructSize = sizeof parts;
+  parts.dwHostNameLength = 1;  // non-zero lengths ask for pointers into `url`
+  parts.dwUrlPathLength = 1;
+  parts.dwExtraInfoLength = 1;
+  if (!InternetCrackUrlA(url.c_str(), static_cast<DWORD>(url.size()), 0, &parts)) {
+    return std::nullopt;
+  }
+  if (parts.nScheme != INTERNET_SCHEME_HTTP && parts.nScheme != INTERNET_SCHEME_HTTPS) {
+    return std::nullopt;
+  }
+  HopTarget next;
+  next.https = parts.nScheme == INTERNET_SCHEME_HTTPS;
+  if (!MayRedirect(from, next.https) || parts.dwHostNameLength == 0) return std::nullopt;
+  next.host.assign(parts.lpszHostName, parts.dwHostNameLength);
+  for (char& c : next.host) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  next.port = parts.nPort;
+  next.target.assign(parts.lpszUrlPath, parts.dwUrlPathLength);
+  next.target.append(parts.lpszExtraInfo, parts.dwExtraInfoLength);
+  if (next.target.empty()) next.target.push_back('/');
+  if (next.port < 1 || next.port > 65535) return std::nullopt;
+  return next;
 }
 
 }  // namespace
@@ -45,70 +122,89 @@ void SetTransferTimeoutsForTesting(TransferTimeouts timeouts) {
   receiveTimeoutMs = static_cast<DWORD>(timeouts.stall.count() * 1000);
 }
 
-// The three handles of one request, closed most recent first.
+void SetTrustedCertificatesForTesting(std::string path) {
+  if (path.empty()) return;
+  std::ifstream file(path, std::ios::binary);
+  const std::string pem{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+  DWORD size = 0;
+  if (!CryptStringToBinaryA(pem.c_str(), static_cast<DWORD>(pem.size()), CRYPT_STRING_BASE64HEADER,
+                            nullptr, &size, nullptr, nullptr)) {
+    return;
+  }
+  std::string der(size, '\0');
+  if (CryptStringToBinaryA(pem.c_str(), static_cast<DWORD>(pem.size()), CRYPT_STRING_BASE64HEADER,
+                           reinterpret_cast<BYTE*>(der.data()), &size, nullptr, nullptr)) {
+    CertAddEncodedCertificateToSystemStoreA("ROOT", reinterpret_cast<const BYTE*>(der.data()),
+                                            size);
+  }
+}
+
+// The handles of one request: the internet handle for all of it, a connection and a request
+// handle for each hop, closed most recent first.
 struct Transfer::Handle {
   HINTERNET internet = nullptr;
   HINTERNET connection = nullptr;
   HINTERNET request = nullptr;
 
   ~Handle() { Close(); }
-  void Close() {
-    for (HINTERNET* handle : {&request, &connection, &internet}) {
+  void CloseHop() {
+    for (HINTERNET* handle : {&request, &connection}) {
       if (*handle != nullptr) InternetCloseHandle(*handle);
       *handle = nullptr;
     }
   }
+  void Close() {
+    CloseHop();
+    if (internet != nullptr) InternetCloseHandle(internet);
+    internet = nullptr;
+  }
+
+  bool Open(const TransferRequest& request);
+  bool Send(const HopTarget& hop, const std::string& verb, DWORD flags, const std::string& block,
+            const std::string& body);
+  TransferResult ReadAnswer();
 };
 
-Transfer::Transfer() : handle_(std::make_unique<Handle>()) {}
-
-Transfer::~Transfer() = default;
-
-bool Transfer::IsOpen() const { return handle_ != nullptr; }
-
-TransferResult Transfer::Run(const TransferRequest& request) {
-  Handle& handle = *handle_;
+bool Transfer::Handle::Open(const TransferRequest& request) {
   if (request.proxy.empty()) {
-    handle.internet =
-        InternetOpenA(request.agent.c_str(), INTERNET_OPEN_TYPE_DIRECT, nullptr, nullptr, 0);
+    internet = InternetOpenA(request.agent.c_str(), INTERNET_OPEN_TYPE_DIRECT, nullptr, nullptr, 0);
   } else {
     const std::string proxyName = request.proxyForHttps ? request.proxy : "http=" + request.proxy;
-    handle.internet =
+    internet =
         InternetOpenA(request.agent.c_str(), INTERNET_OPEN_TYPE_PROXY, proxyName.c_str(), "", 0);
   }
-  if (handle.internet == nullptr) return TransferResult();
+  if (internet == nullptr) return false;
   for (auto [option, value] :
        {std::pair{INTERNET_OPTION_CONNECT_TIMEOUT, connectTimeoutMs.load()},
         std::pair{INTERNET_OPTION_RECEIVE_TIMEOUT, receiveTimeoutMs.load()}}) {
-    InternetSetOptionA(handle.internet, option, &value, sizeof value);
+    InternetSetOptionA(internet, option, &value, sizeof value);
   }
+  return true;
+}
 
-  handle.connection = InternetConnectA(handle.internet, request.first.host.c_str(),
-                                       static_cast<INTERNET_PORT>(request.first.port), nullptr,
-                                       nullptr, INTERNET_SERVICE_HTTP, 0, 0);
-  if (handle.connection == nullptr) {
-    handle.Close();
-    return TransferResult();
-  }
-  handle.request =
-      HttpOpenRequestA(handle.connection, request.verb.c_str(), request.first.target.c_str(),
-                       "HTTP/1.1", nullptr, nullptr, RequestFlags(request), 0);
-  if (handle.request == nullptr) {
-    handle.Close();
-    return TransferResult();
-  }
+bool Transfer::Handle::Send(const HopTarget& hop, const std::string& verb, DWORD flags,
+                            const std::string& block, const std::string& body) {
+  CloseHop();
+  connection = InternetConnectA(internet, hop.host.c_str(), static_cast<INTERNET_PORT>(hop.port),
+                                nullptr, nullptr, INTERNET_SERVICE_HTTP, 0, 0);
+  if (connection == nullptr) return false;
+  request = HttpOpenRequestA(connection, verb.c_str(), hop.target.c_str(), "HTTP/1.1", nullptr,
+                             nullptr, flags, 0);
+  if (request == nullptr) return false;
+  const std::string sent = verb == "GET" ? std::string() : body;
+  HttpSendRequestA(request, block.data(), static_cast<DWORD>(block.size()),
+                   sent.empty() ? nullptr : const_cast<char*>(sent.data()),
+                   static_cast<DWORD>(sent.size()));
+  return true;
+}
 
-  std::string block = HeaderBlock(request.headerLines);
-  std::string body = request.verb == "GET" ? std::string() : request.body.value_or("");
-  HttpSendRequestA(handle.request, block.data(), static_cast<DWORD>(block.size()),
-                   body.empty() ? nullptr : body.data(), static_cast<DWORD>(body.size()));
-
+TransferResult Transfer::Handle::ReadAnswer() {
   TransferResult result;
   bool whole = true;
   char piece[kReadSize];
   for (;;) {
     DWORD read = 0;
-    if (!InternetReadFile(handle.request, piece, kReadSize, &read)) whole = false;
+    if (!InternetReadFile(request, piece, kReadSize, &read)) whole = false;
     if (read == 0) break;
     if (result.body.size() + read > kMaxBody) {
       whole = false;
@@ -123,10 +219,57 @@ TransferResult Transfer::Run(const TransferRequest& request) {
   // no answer came.
   std::string raw(kRawHeaderBuffer, ' ');
   DWORD length = kRawHeaderBuffer;
-  if (HttpQueryInfoA(handle.request, HTTP_QUERY_RAW_HEADERS_CRLF, raw.data(), &length, nullptr) &&
+  if (HttpQueryInfoA(request, HTTP_QUERY_RAW_HEADERS_CRLF, raw.data(), &length, nullptr) &&
       length < kRawHeaderBuffer && raw[length] == '\0' && raw.starts_with("HTTP/")) {
     raw.resize(length);
     result.headers = std::move(raw);
+  }
+  return result;
+}
+
+Transfer::Transfer() : handle_(std::make_unique<Handle>()) {}
+
+Transfer::~Transfer() = default;
+
+bool Transfer::IsOpen() const { return handle_ != nullptr; }
+
+TransferResult Transfer::Run(const TransferRequest& request) {
+  Handle& handle = *handle_;
+  if (!handle.Open(request)) return TransferResult();
+
+  // WinInet's own redirects carry every header line to whatever host a Location names and
+  // follow https to plain http; a request where that matters takes its redirects one by one.
+  const bool ownRedirects =
+      request.followRedirects &&
+      (request.first.https ||
+       std::any_of(request.headerLines.begin(), request.headerLines.end(), IsCredentialLine));
+  const DWORD flags = RequestFlags(request) | (ownRedirects ? INTERNET_FLAG_NO_AUTO_REDIRECT : 0);
+  const std::string block = HeaderBlock(request.headerLines, true);
+  const std::string blockElsewhere = HeaderBlock(request.headerLines, false);
+
+  HopTarget hop = request.first;
+  std::string verb = request.verb;
+  std::string body = request.body.value_or("");
+  TransferResult result;
+  for (int redirects = 0;; ++redirects) {
+    const std::string& hopBlock = SameOrigin(hop, request.first) ? block : blockElsewhere;
+    if (!handle.Send(hop, verb, flags, hopBlock, body)) break;
+    if (ownRedirects) {
+      const int status = StatusCode(handle.request);
+      if (IsFollowedRedirect(status)) {
+        if (std::optional<HopTarget> next = RedirectTarget(hop, Location(handle.request))) {
+          if (redirects == kMaxRedirects) break;
+          if (DropsBodyOnRedirect(status, verb)) {
+            if (verb == "POST") verb = "GET";
+            body.clear();
+          }
+          hop = std::move(*next);
+          continue;
+        }
+      }
+    }
+    result = handle.ReadAnswer();
+    break;
   }
   handle.Close();
   return result;

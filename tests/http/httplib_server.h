@@ -34,9 +34,9 @@ class HttplibServer {
                                              (kDirectory + "/loopback_tls_key.pem").c_str()),
         "https", addRoutes));
   }
-  // A self-signed certificate for IP address 127.0.0.1, valid until 2126, made by
+  // A self-signed certificate for localhost and IP address 127.0.0.1, valid until 2126, made by
   //   openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 36500
-  //     -subj /CN=127.0.0.1 -addext subjectAltName=IP:127.0.0.1
+  //     -subj /CN=localhost -addext subjectAltName=DNS:localhost,IP:127.0.0.1
   //     -keyout loopback_tls_key.pem -out loopback_tls_cert.pem
   static std::string LoopbackCertificate() { return kDirectory + "/loopback_tls_cert.pem"; }
 

@@ -6,8 +6,9 @@ any other reply, a reply to HEAD or a request with "Connection: close" it is clo
 after every reply leaves the client a pooled connection that it may reuse in the moment before
 the close arrives, and the request sent on it is lost.)
 
-  recorder.py start STATE_DIR   listens on a free port of 127.0.0.1 in the background and
-                                writes STATE_DIR/port and STATE_DIR/pid
+  recorder.py start STATE_DIR   listens on a free port of 127.0.0.1 in the background, and
+                                with TLS (the certificate of tests/http) on another, and
+                                writes STATE_DIR/port, STATE_DIR/tls_port and STATE_DIR/pid
   recorder.py stop STATE_DIR    ends the server started there
 
 Control requests (never recorded):
@@ -21,9 +22,21 @@ import os
 import signal
 import socket
 import sys
+import ssl
 import threading
 
+HERE = os.path.dirname(os.path.abspath(__file__))
+TLS_CERTIFICATE = os.path.join(HERE, "..", "http", "loopback_tls_cert.pem")
+TLS_KEY = os.path.join(HERE, "..", "http", "loopback_tls_key.pem")
 DEFAULT_REPLY = b"HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok"
+
+
+def loopback_listener():
+    listener = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+    listener.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+    listener.bind(("127.0.0.1", 0))
+    listener.listen(64)
+    return listener
 
 
 class Recorder:
@@ -31,16 +44,31 @@ class Recorder:
         self.lock = threading.Lock()
         self.requests = []
         self.replies = {}
-        self.listener = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
-        self.listener.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
-        self.listener.bind(("127.0.0.1", 0))
-        self.listener.listen(64)
+        self.listener = loopback_listener()
         self.port = self.listener.getsockname()[1]
+        self.tls_listener = loopback_listener()
+        self.tls_port = self.tls_listener.getsockname()[1]
+        self.tls = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+        self.tls.load_cert_chain(TLS_CERTIFICATE, TLS_KEY)
 
     def serve(self):
+        threading.Thread(target=self.accept, args=(self.tls_listener, True), daemon=True).start()
+        self.accept(self.listener, False)
+
+    def accept(self, listener, tls):
         while True:
-            connection, _ = self.listener.accept()
-            threading.Thread(target=self.answer, args=(connection,), daemon=True).start()
+            connection, _ = listener.accept()
+            threading.Thread(target=self.answer_on, args=(connection, tls), daemon=True).start()
+
+    def answer_on(self, connection, tls):
+        if tls:
+            try:
+                connection.settimeout(30)
+                connection = self.tls.wrap_socket(connection, server_side=True)
+            except (OSError, ssl.SSLError):
+                connection.close()
+                return
+        self.answer(connection)
 
     def answer(self, connection):
         with connection:
@@ -144,6 +172,8 @@ def main():
     if child != 0:
         with open(os.path.join(state, "pid"), "w") as f:
             f.write(str(child))
+        with open(os.path.join(state, "tls_port"), "w") as f:
+            f.write(str(recorder.tls_port))
         with open(os.path.join(state, "port"), "w") as f:
             f.write(str(recorder.port))
         return

@@ -25,12 +25,16 @@ std::string BodyOf(const std::string& answer) {
 }  // namespace
 
 RecorderClient::RecorderClient(const std::string& stateDir) {
-  std::ifstream file(stateDir + "/port");
-  file >> port_;
+  std::ifstream(stateDir + "/port") >> port_;
+  std::ifstream(stateDir + "/tls_port") >> tlsPort_;
 }
 
 std::string RecorderClient::Url(const std::string& path) const {
   return "http://127.0.0.1:" + std::to_string(port_) + path;
+}
+
+std::string RecorderClient::TlsUrl(const std::string& path) const {
+  return "https://localhost:" + std::to_string(tlsPort_) + path;
 }
 
 void RecorderClient::Script(const std::string& path, const std::string& reply) const {

@@ -15,6 +15,10 @@ class RecorderClient {
   int port() const { return port_; }
   // "http://127.0.0.1:<port>" followed by `path`.
   std::string Url(const std::string& path) const;
+  // "https://localhost:<TLS port>" followed by `path`: the recorder over TLS, with the
+  // certificate tests/http/loopback_tls_cert.pem. (Wine checks a certificate's name only
+  // against its DNS names, not against an IP address.)
+  std::string TlsUrl(const std::string& path) const;
   // Makes `reply` the answer to every later request for `path`; "@" in it stands for
   // "127.0.0.1:<port>".
   void Script(const std::string& path, const std::string& reply) const;
@@ -26,6 +30,7 @@ class RecorderClient {
   // Sends `request` on a connection of its own and returns all the bytes of the answer.
   std::string Exchange(const std::string& request) const;
   int port_ = 0;
+  int tlsPort_ = 0;
 };
 
 // A port on 127.0.0.1 that nothing listens on.

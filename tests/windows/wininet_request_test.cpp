@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "http/transfer.h"
 #include "http/web_access.h"
 #include "tests/http/printers.h"
 #include "tests/windows/recorder_client.h"
@@ -181,6 +182,64 @@ TEST_F(WinInetRequestTest, RedirectsAreFollowedUnlessToldNot) {
   EXPECT_EQ(raw, Text("HTTP/1.1 302 Found\r\nLocation: " + Path("/final?x=1") +
                       "\r\nContent-Length: 5\r\n\r\n"));
   EXPECT_EQ(Requests().size(), 1u);
+}
+
+TEST_F(WinInetRequestTest, CallerCredentialsGoOnlyToTheFirstOrigin) {
+  // 127.0.0.1 -> localhost (another origin) -> back to 127.0.0.1, the POST turning into a GET.
+  const std::string elsewhere = "localhost:" + std::to_string(recorder.port());
+  recorder.Script(Path("/a"), "HTTP/1.1 302 Found\r\nLocation: http://" + elsewhere + Path("/b") +
+                                  "\r\nContent-Length: 0\r\n\r\n");
+  recorder.Script(Path("/b"), "HTTP/1.1 307 Temporary Redirect\r\nLocation: http://@" + Path("/c") +
+                                  "\r\nContent-Length: 0\r\n\r\n");
+  const std::string url = Url("/a");
+  Text headers = "Authorization: Basic eDp5";
+  Text cookies = "k=v";
+  EXPECT_EQ(
+      WebAccess(
+          url,
+          {.method = 1, .postText = Text("q=1"), .cookieText = &cookies, .extraHeaders = &headers}),
+      Bytes("ok"));
+
+  const std::string credentials = "Authorization: Basic eDp5\r\n";
+  const std::string block = DefaultBlock(url);
+  const std::vector<std::string> requests = Requests();
+  ASSERT_EQ(requests.size(), 3u);
+  EXPECT_EQ(requests[0], Wire("POST " + Path("/a") + " HTTP/1.1",
+                              credentials + block + "\r\nCookie: k=v", "q=1"));
+  std::string atElsewhere = Wire("GET " + Path("/b") + " HTTP/1.1", block);
+  atElsewhere.replace(atElsewhere.find("127.0.0.1"), 9, "localhost");
+  EXPECT_EQ(requests[1], atElsewhere);
+  EXPECT_EQ(requests[2],
+            Wire("GET " + Path("/c") + " HTTP/1.1", credentials + block + "\r\nCookie: k=v"));
+}
+
+TEST_F(WinInetRequestTest, RedirectsOverTlsStayOnTls) {
+  SetTrustedCertificatesForTesting(ZERULIN_TLS_CERTIFICATE);
+  recorder.Script(Path("/to-plain"), "HTTP/1.1 301 Moved Permanently\r\nLocation: http://@" +
+                                         Path("/plain") + "\r\nContent-Length: 5\r\n\r\nmoved");
+  recorder.Script(Path("/to-tls"), "HTTP/1.1 302 Found\r\nLocation: " + Path("/final") +
+                                       "\r\nContent-Length: 0\r\n\r\n");
+  recorder.Script(Path("/final"), "HTTP/1.1 200 OK\r\nContent-Length: 4\r\n\r\ndone");
+  const struct {
+    std::string name;
+    std::string path;
+    std::string body;
+    std::vector<std::string> paths;  // of the requests the recorder received, in order
+  } cases[] = {
+      {"https to https is followed", "/to-tls", "done", {"/to-tls", "/final"}},
+      {"https to plain http is the answer", "/to-plain", "moved", {"/to-plain"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Text raw;
+    EXPECT_EQ(WebAccess(recorder.TlsUrl(Path(c.path)), {.rawHeaders = &raw}), Bytes(c.body));
+    const std::vector<std::string> requests = Requests();
+    ASSERT_EQ(requests.size(), c.paths.size());
+    for (size_t i = 0; i < requests.size(); ++i) {
+      EXPECT_EQ(requests[i].substr(0, requests[i].find("\r\n")),
+                "GET " + Path(c.paths[i]) + " HTTP/1.1");
+    }
+  }
 }
 
 TEST_F(WinInetRequestTest, BodiesArriveWholeAndInOrder) {

@@ -1,0 +1,32 @@
+// What a redirect does to a request, the same over every HTTP stack.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "http/transfer.h"
+
+namespace zerulin {
+
+// "scheme://host", with ":port" when the port is not the scheme's own.
+std::string Origin(const HopTarget& hop);
+
+// Same scheme, host and port.
+bool SameOrigin(const HopTarget& a, const HopTarget& b);
+
+// The statuses whose Location is followed: 301, 302, 303, 307 and 308.
+bool IsFollowedRedirect(int status);
+
+// Whether a redirect from `from` may lead to a hop of scheme https (`toHttps`) or plain http:
+// never from https to plain http, which would hand the request to anyone on the way.
+bool MayRedirect(const HopTarget& from, bool toHttps);
+
+// Whether a redirect with `status` turns a request of `verb` into a GET without a body, as
+// browsers do: 303 always, 301 and 302 for a POST.
+bool DropsBodyOnRedirect(int status, std::string_view verb);
+
+// Whether a header line carries credentials (Cookie or Authorization, in any case), which go
+// only to the first hop's origin.
+bool IsCredentialLine(std::string_view line);
+
+}  // namespace zerulin
