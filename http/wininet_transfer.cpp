@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cctype>
+#include <charconv>
 #include <cstdint>
 #include <fstream>
 #include <iterator>
@@ -60,19 +61,31 @@ int StatusCode(HINTERNET request) {
   return static_cast<int>(status);
 }
 
-// The Location header of the answer to `request`; empty when it has none.
-std::string Location(HINTERNET request) {
-  std::string location(256, '\0');
+// The value of the header `info` names in the answer to `request`; absent when it has none.
+std::optional<std::string> HeaderValue(HINTERNET request, DWORD info) {
+  std::string value(256, '\0');
   for (int attempt = 0; attempt < 2; ++attempt) {
-    DWORD length = static_cast<DWORD>(location.size());
-    if (HttpQueryInfoA(request, HTTP_QUERY_LOCATION, location.data(), &length, nullptr)) {
-      location.resize(length);
-      return location;
+    DWORD length = static_cast<DWORD>(value.size());
+    if (HttpQueryInfoA(request, info, value.data(), &length, nullptr)) {
+      value.resize(length);
+      return value;
     }
     if (GetLastError() != ERROR_INSUFFICIENT_BUFFER) break;
-    location.assign(length + 1, '\0');
+    value.assign(length + 1, '\0');
   }
-  return std::string();
+  return std::nullopt;
+}
+
+// The body length the answer to `request` announces; absent when it announces none, a length
+// that is no number, or comes in a transfer coding, whose own framing ends the body.
+std::optional<uint64_t> AnnouncedLength(HINTERNET request) {
+  if (HeaderValue(request, HTTP_QUERY_TRANSFER_ENCODING)) return std::nullopt;
+  const std::optional<std::string> text = HeaderValue(request, HTTP_QUERY_CONTENT_LENGTH);
+  if (!text || text->empty()) return std::nullopt;
+  uint64_t length = 0;
+  const auto [end, error] = std::from_chars(text->data(), text->data() + text->size(), length);
+  if (error != std::errc() || end != text->data() + text->size()) return std::nullopt;
+  return length;
 }
 
 // The hop a redirect answer leads to: its Location resolved against the current hop. Absent
@@ -162,7 +175,7 @@ struct Transfer::Handle {
   bool Open(const TransferRequest& request);
   bool Send(const HopTarget& hop, const std::string& verb, DWORD flags, const std::string& block,
             const std::string& body);
-  TransferResult ReadAnswer();
+  TransferResult ReadAnswer(const std::string& verb);
 };
 
 bool Transfer::Handle::Open(const TransferRequest& request) {
@@ -198,11 +211,16 @@ bool Transfer::Handle::Send(const HopTarget& hop, const std::string& verb, DWORD
   return true;
 }
 
-TransferResult Transfer::Handle::ReadAnswer() {
+TransferResult Transfer::Handle::ReadAnswer(const std::string& verb) {
+  // WinInet ends a body at the close of the connection without a word when fewer bytes came
+  // than announced; such a body is not whole. Answers to HEAD, 204 and 304 have none.
+  const int status = StatusCode(request);
+  const std::optional<uint64_t> announced =
+      verb == "HEAD" || status == 204 || status == 304 ? std::nullopt : AnnouncedLength(request);
   TransferResult result;
-  bool whole = true;
+  bool whole = announced.value_or(0) <= kMaxBody;
   char piece[kReadSize];
-  for (;;) {
+  while (whole) {
     DWORD read = 0;
     if (!InternetReadFile(request, piece, kReadSize, &read)) whole = false;
     if (read == 0) break;
@@ -212,6 +230,7 @@ TransferResult Transfer::Handle::ReadAnswer() {
     }
     result.body.append(piece, read);
   }
+  if (announced && result.body.size() != *announced) whole = false;
   if (!whole) result.body.clear();
 
   // Only a block that fits with its terminating zero and starts with a status line counts:
@@ -257,7 +276,8 @@ TransferResult Transfer::Run(const TransferRequest& request) {
     if (ownRedirects) {
       const int status = StatusCode(handle.request);
       if (IsFollowedRedirect(status)) {
-        if (std::optional<HopTarget> next = RedirectTarget(hop, Location(handle.request))) {
+        if (std::optional<HopTarget> next = RedirectTarget(
+                hop, HeaderValue(handle.request, HTTP_QUERY_LOCATION).value_or(""))) {
           if (redirects == kMaxRedirects) break;
           if (DropsBodyOnRedirect(status, verb)) {
             if (verb == "POST") verb = "GET";
@@ -268,7 +288,7 @@ TransferResult Transfer::Run(const TransferRequest& request) {
         }
       }
     }
-    result = handle.ReadAnswer();
+    result = handle.ReadAnswer(verb);
     break;
   }
   handle.Close();

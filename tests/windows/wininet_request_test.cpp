@@ -250,6 +250,24 @@ TEST_F(WinInetRequestTest, BodiesArriveWholeAndInOrder) {
   EXPECT_EQ(WebAccess(Url("/")), Bytes(page));
 }
 
+TEST_F(WinInetRequestTest, CutOrOversizedBodiesGiveNoBody) {
+  const struct {
+    std::string name;
+    std::string contentLength;
+  } cases[] = {
+      {"closed after 1000 of 100000 bytes", "100000"},
+      {"announced past 2^31 - 1 bytes", "2147483648"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string head = "HTTP/1.1 200 OK\r\nContent-Length: " + c.contentLength + "\r\n";
+    recorder.Script(Path("/"), head + "\r\n" + std::string(1000, 'x'));
+    Text raw;
+    EXPECT_EQ(WebAccess(Url("/"), {.rawHeaders = &raw}), Bytes(""));
+    EXPECT_EQ(raw, Text(head + "\r\n"));
+  }
+}
+
 TEST_F(WinInetRequestTest, RawHeadersOver5000BytesBecomeSpaces) {
   // Several lines, since Wine cuts a single header line at 4096 bytes.
   const std::string pad = "X-Pad: " + std::string(2000, 'p') + "\r\n";
