@@ -15,7 +15,9 @@ TEST(CodeUnitsTest, CompositeCheckOnlyWhenAsked) {
   EXPECT_EQ(UnitsToGbk(decomposed, false), "e?");
   // Marks fold one after another; U+01DF is not in code page 936. Windows composes one mark
   // only, and Wine none when a second follows.
-  if (MatchBackend() == Backend::kIcuPcre2) EXPECT_EQ(UnitsToGbk(u"a\u0308\u0304", true), "?");
+  if (MatchBackend() == Backend::kIcuPcre2) {
+    EXPECT_EQ(UnitsToGbk(u"a\u0308\u0304", true), "?");
+  }
   EXPECT_EQ(UnitsToGbk(u"\u00FC", true), "\xA8\xB9");  // already composed
 }
 

@@ -98,7 +98,9 @@ TEST(TranslatePatternTest, Table) {
     SCOPED_TRACE(c.name);
     std::optional<Pcre2Pattern> got = TranslatePattern(c.pattern);
     ASSERT_EQ(got.has_value(), c.want.has_value());
-    if (got) EXPECT_EQ(got->text, *c.want);
+    if (got) {
+      EXPECT_EQ(got->text, *c.want);
+    }
   }
 }
 

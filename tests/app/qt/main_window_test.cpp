@@ -259,9 +259,15 @@ TEST_F(MainWindowTest, TabLeavesAFilledListAndItsKeysMoveByRows) {
     QTest::keyClick(roles, step.key, step.modifiers);
     ASSERT_TRUE(roles->currentIndex().isValid());
     EXPECT_EQ(roles->currentIndex().column(), 0);
-    if (step.row >= 0) EXPECT_EQ(roles->currentIndex().row(), step.row);
-    if (step.key == Qt::Key_PageDown) EXPECT_GT(roles->currentIndex().row(), previous);
-    if (step.key == Qt::Key_Tab) EXPECT_EQ(roles->currentIndex().row(), previous);
+    if (step.row >= 0) {
+      EXPECT_EQ(roles->currentIndex().row(), step.row);
+    }
+    if (step.key == Qt::Key_PageDown) {
+      EXPECT_GT(roles->currentIndex().row(), previous);
+    }
+    if (step.key == Qt::Key_Tab) {
+      EXPECT_EQ(roles->currentIndex().row(), previous);
+    }
     previous = roles->currentIndex().row();
   }
 
