@@ -51,6 +51,7 @@ run query env REPEAT="$process_runs" python3 bench/query_speed.py "$build"
 run start env REPEAT="$process_runs" python3 bench/window_start.py "$build"
 run lists env REPEAT="$runs" python3 bench/window_lists.py "$build"
 run page env REPEAT="$runs" bench/page_pipeline.sh "$build"
+run memory python3 bench/query_memory.py "$build"
 echo "load_end=$(load)" >>"$work/machine"
 
 python3 bench/record_report.py "$work" >"$work/BENCHMARKS.md"
