@@ -82,6 +82,8 @@ def web(port):
         ("0", base + "cookie", "", "a=1; b=2"),
         ("0", base + "cookie", "", "-"),
         ("0", base + "redirect", "", "~"),
+        # Caller cookies through a redirect: the Windows transfer follows this one itself.
+        ("1", base + "redirect", "q=1", "k=v"),
     ]
     for method, url, post, cookies in calls:
         yield "web %s %s %s %s" % (method, hx(url.encode()), hx(post.encode()),

@@ -82,9 +82,13 @@ def main():
     if len(linux) != len(cases) or len(windows) != len(cases):
         unknown.append(("line count", str(len(linux)), str(len(windows))))
     for lr, wr in zip(requests(sys.argv[4]), requests(sys.argv[5])):
-        if b"from=302" in lr.split(b"\r\n")[0]:
-            known["web: Wine's WinInet drops Content-Type on a followed redirect"] += 1
-        elif request_shape(lr) != request_shape(wr):
+        if request_shape(lr) == request_shape(wr):
+            continue
+        line, headers, body = request_shape(lr)
+        without_type = [h for h in headers if not h.startswith(b"Content-Type:")]
+        if b"from=302" in line and (line, without_type, body) == request_shape(wr):
+            known["web: Wine's WinInet drops Content-Type on a redirect it follows"] += 1
+        else:
             unknown.append(("request", repr(lr), repr(wr)))
     for reason, count in sorted(known.items()):
         print("known difference  %6d  %s" % (count, reason))
