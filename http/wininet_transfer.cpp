@@ -1,8 +1,6 @@
 // The transfer of WebAccess over WinInet: WinInet's own cookie store, cache and redirects,
 // steered by the request flags.
 #include <windows.h>
-// after windows.h, which declares the types they use
-#include <wincrypt.h>
 #include <wininet.h>
 
 #include <algorithm>
@@ -10,8 +8,6 @@
 #include <cctype>
 #include <charconv>
 #include <cstdint>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <string>
 
@@ -133,23 +129,6 @@ std::optional<HopTarget> RedirectTarget(const HopTarget& from, const std::string
 void SetTransferTimeoutsForTesting(TransferTimeouts timeouts) {
   connectTimeoutMs = static_cast<DWORD>(timeouts.connect.count() * 1000);
   receiveTimeoutMs = static_cast<DWORD>(timeouts.stall.count() * 1000);
-}
-
-void SetTrustedCertificatesForTesting(std::string path) {
-  if (path.empty()) return;
-  std::ifstream file(path, std::ios::binary);
-  const std::string pem{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-  DWORD size = 0;
-  if (!CryptStringToBinaryA(pem.c_str(), static_cast<DWORD>(pem.size()), CRYPT_STRING_BASE64HEADER,
-                            nullptr, &size, nullptr, nullptr)) {
-    return;
-  }
-  std::string der(size, '\0');
-  if (CryptStringToBinaryA(pem.c_str(), static_cast<DWORD>(pem.size()), CRYPT_STRING_BASE64HEADER,
-                           reinterpret_cast<BYTE*>(der.data()), &size, nullptr, nullptr)) {
-    CertAddEncodedCertificateToSystemStoreA("ROOT", reinterpret_cast<const BYTE*>(der.data()),
-                                            size);
-  }
 }
 
 // The handles of one request: the internet handle for all of it, a connection and a request
