@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
-#include <cctype>
 #include <charconv>
 #include <cstdint>
 #include <mutex>
@@ -131,22 +130,14 @@ std::optional<HopTarget> RedirectTarget(const HopTarget& from, const std::string
     if (curl_url_get(url.get(), which, &text, getFlags) != CURLUE_OK) return std::string();
     return std::string(CurlString(text).get());
   };
-  const std::string scheme = part(CURLUPART_SCHEME);
-  if ((scheme != "https" && scheme != "http") || !MayRedirect(from, scheme == "https")) {
+  int port = 0;
+  const std::string portText = part(CURLUPART_PORT, CURLU_DEFAULT_PORT);
+  if (std::from_chars(portText.data(), portText.data() + portText.size(), port).ec != std::errc()) {
     return std::nullopt;
   }
-  HopTarget next;
-  next.https = scheme == "https";
-  next.host = part(CURLUPART_HOST);
-  for (char& c : next.host) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  const std::string port = part(CURLUPART_PORT, CURLU_DEFAULT_PORT);
-  if (std::from_chars(port.data(), port.data() + port.size(), next.port).ec != std::errc()) {
-    return std::nullopt;
-  }
-  next.target = part(CURLUPART_PATH);
-  if (const std::string query = part(CURLUPART_QUERY); !query.empty()) next.target += "?" + query;
-  if (next.host.empty() || next.port < 1 || next.port > 65535) return std::nullopt;
-  return next;
+  std::string target = part(CURLUPART_PATH);
+  if (const std::string query = part(CURLUPART_QUERY); !query.empty()) target += "?" + query;
+  return RedirectHop(from, part(CURLUPART_SCHEME), part(CURLUPART_HOST), port, std::move(target));
 }
 
 // What one exchange with a server brought back.

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cctype>
 #include <charconv>
 #include <cstdint>
 #include <optional>
@@ -57,19 +56,28 @@ int StatusCode(HINTERNET request) {
   return static_cast<int>(status);
 }
 
-// The value of the header `info` names in the answer to `request`; absent when it has none.
-std::optional<std::string> HeaderValue(HINTERNET request, DWORD info) {
-  std::string value(256, '\0');
+// The text a WinInet call writes into a buffer of the size it asks for: tried with 256 bytes,
+// then once more with the length it reports when that was too small. Absent when it fails.
+template <typename Call>
+std::optional<std::string> TextOf(Call call) {
+  std::string text(256, '\0');
   for (int attempt = 0; attempt < 2; ++attempt) {
-    DWORD length = static_cast<DWORD>(value.size());
-    if (HttpQueryInfoA(request, info, value.data(), &length, nullptr)) {
-      value.resize(length);
-      return value;
+    DWORD length = static_cast<DWORD>(text.size());
+    if (call(text.data(), &length)) {
+      text.resize(length);
+      return text;
     }
     if (GetLastError() != ERROR_INSUFFICIENT_BUFFER) break;
-    value.assign(length + 1, '\0');
+    text.assign(length + 1, '\0');
   }
   return std::nullopt;
+}
+
+// The value of the header `info` names in the answer to `request`; absent when it has none.
+std::optional<std::string> HeaderValue(HINTERNET request, DWORD info) {
+  return TextOf([&](char* buffer, DWORD* length) {
+    return HttpQueryInfoA(request, info, buffer, length, nullptr);
+  });
 }
 
 // The body length the answer to `request` announces; absent when it announces none, a length
@@ -90,38 +98,24 @@ std::optional<HopTarget> RedirectTarget(const HopTarget& from, const std::string
   if (location.empty()) return std::nullopt;
   std::string base = Origin(from);
   base += from.target;
-  std::string url(2048, '\0');
-  for (int attempt = 0;; ++attempt) {
-    DWORD length = static_cast<DWORD>(url.size());
-    if (InternetCombineUrlA(base.c_str(), location.c_str(), url.data(), &length, 0)) {
-      url.resize(length);
-      break;
-    }
-    if (attempt == 1 || GetLastError() != ERROR_INSUFFICIENT_BUFFER) return std::nullopt;
-    url.assign(length + 1, '\0');
-  }
+  const std::optional<std::string> url = TextOf([&](char* buffer, DWORD* length) {
+    return InternetCombineUrlA(base.c_str(), location.c_str(), buffer, length, 0);
+  });
+  if (!url) return std::nullopt;
   URL_COMPONENTSA parts{};
   parts.dwStructSize = sizeof parts;
-  parts.dwHostNameLength = 1;  // non-zero lengths ask for pointers into `url`
+  parts.dwSchemeLength = 1;  // non-zero lengths ask for pointers into `url`
+  parts.dwHostNameLength = 1;
   parts.dwUrlPathLength = 1;
   parts.dwExtraInfoLength = 1;
-  if (!InternetCrackUrlA(url.c_str(), static_cast<DWORD>(url.size()), 0, &parts)) {
+  if (!InternetCrackUrlA(url->c_str(), static_cast<DWORD>(url->size()), 0, &parts)) {
     return std::nullopt;
   }
-  if (parts.nScheme != INTERNET_SCHEME_HTTP && parts.nScheme != INTERNET_SCHEME_HTTPS) {
-    return std::nullopt;
-  }
-  HopTarget next;
-  next.https = parts.nScheme == INTERNET_SCHEME_HTTPS;
-  if (!MayRedirect(from, next.https) || parts.dwHostNameLength == 0) return std::nullopt;
-  next.host.assign(parts.lpszHostName, parts.dwHostNameLength);
-  for (char& c : next.host) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  next.port = parts.nPort;
-  next.target.assign(parts.lpszUrlPath, parts.dwUrlPathLength);
-  next.target.append(parts.lpszExtraInfo, parts.dwExtraInfoLength);
-  if (next.target.empty()) next.target.push_back('/');
-  if (next.port < 1 || next.port > 65535) return std::nullopt;
-  return next;
+  std::string target(parts.lpszUrlPath, parts.dwUrlPathLength);
+  target.append(parts.lpszExtraInfo, parts.dwExtraInfoLength);
+  return RedirectHop(from, std::string_view(parts.lpszScheme, parts.dwSchemeLength),
+                     std::string(parts.lpszHostName, parts.dwHostNameLength), parts.nPort,
+                     std::move(target));
 }
 
 }  // namespace
@@ -183,10 +177,10 @@ bool Transfer::Handle::Send(const HopTarget& hop, const std::string& verb, DWORD
   request = HttpOpenRequestA(connection, verb.c_str(), hop.target.c_str(), "HTTP/1.1", nullptr,
                              nullptr, flags, 0);
   if (request == nullptr) return false;
-  const std::string sent = verb == "GET" ? std::string() : body;
+  const bool withBody = verb != "GET" && !body.empty();
   HttpSendRequestA(request, block.data(), static_cast<DWORD>(block.size()),
-                   sent.empty() ? nullptr : const_cast<char*>(sent.data()),
-                   static_cast<DWORD>(sent.size()));
+                   withBody ? const_cast<char*>(body.data()) : nullptr,
+                   withBody ? static_cast<DWORD>(body.size()) : 0);
   return true;
 }
 
