@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <iostream>
 
-#include "app/query_command.h"
+#include "app/terminal/query_command.h"
 
 int main(int argc, char** argv) {
   if (argc != 3) {

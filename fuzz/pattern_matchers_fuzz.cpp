@@ -6,7 +6,7 @@
 #include <string>
 
 #include "fuzz/fuzz_input.h"
-#include "match/pattern_engine.h"
+#include "match/icu_pcre2/pattern_engine.h"
 
 namespace {
 

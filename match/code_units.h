@@ -1,6 +1,6 @@
 // Code page 936 to and from UTF-16 code units held in memory, and UTF-8 pages to code page 936,
-// by the platform's converter: ICU on Linux (code_units_icu.cpp), MultiByteToWideChar and
-// WideCharToMultiByte on Windows (code_units_win.cpp).
+// by the platform's converter: ICU on Linux (icu_pcre2/), MultiByteToWideChar and
+// WideCharToMultiByte on Windows (win/).
 #pragma once
 
 #include <string>

@@ -12,7 +12,7 @@ seed="${1:-936}"
 work="$(mktemp -d)"
 cleanup() {
   [[ -n "${demo_pid:-}" ]] && kill "$demo_pid" 2>/dev/null || true
-  python3 tests/windows/recorder.py stop "$work/recorder"
+  python3 tests/support/recorder.py stop "$work/recorder"
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -22,7 +22,7 @@ windows_driver=build/windows/tests/cross/cross_driver.exe
 cmake --build --preset default -j2 --target cross_driver zerulin-query zerulin-demo-service
 cmake --build --preset windows -j2 --target cross_driver zerulin-query
 
-python3 tests/windows/recorder.py start "$work/recorder"
+python3 tests/support/recorder.py start "$work/recorder"
 recorder="http://127.0.0.1:$(cat "$work/recorder/port")"
 curl -s --data-binary $'HTTP/1.1 200 OK\r\nset-cookie: c=3; path=/\r\nSet-Cookie: a=deleted\r\nContent-Length: 2\r\n\r\nok' \
   "$recorder/control/reply?path=/cc/cookie" > /dev/null

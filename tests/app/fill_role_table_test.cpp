@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "match/codepage.h"
-#include "tests/app/recording_view.h"
 #include "tests/match/backend.h"
+#include "tests/support/recording_view.h"
 
 namespace zerulin {
 namespace {

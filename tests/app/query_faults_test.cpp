@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "app/query_roles.h"
-#include "http/cookie_store.h"
+#include "http/curl/cookie_store.h"
 #include "http/transfer.h"
-#include "tests/app/recording_view.h"
-#include "tests/http/codings.h"
-#include "tests/http/raw_server.h"
+#include "tests/support/codings.h"
+#include "tests/support/raw_server.h"
+#include "tests/support/recording_view.h"
 
 namespace zerulin {
 namespace {

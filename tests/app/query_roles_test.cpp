@@ -3,9 +3,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "http/cookie_store.h"
-#include "tests/app/recording_view.h"
-#include "tests/app/role_service.h"
+#include "http/curl/cookie_store.h"
+#include "tests/support/recording_view.h"
+#include "tests/support/role_service.h"
 
 namespace zerulin {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "printers.h"
+#include "tests/support/printers.h"
 #include "text/split.h"
 
 namespace zerulin {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "printers.h"
+#include "tests/support/printers.h"
 
 namespace zerulin {
 namespace {

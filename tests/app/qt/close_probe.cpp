@@ -10,7 +10,7 @@
 #include "app/qt/main_window.h"
 #include "app/qt/start_program.h"
 #include "tests/app/qt/window_helpers.h"
-#include "tests/app/role_service.h"
+#include "tests/support/role_service.h"
 
 int main(int argc, char** argv) {
   using namespace zerulin;

@@ -10,7 +10,7 @@
 
 #include "app/qt/main_window.h"
 #include "tests/app/qt/window_helpers.h"
-#include "tests/app/role_service.h"
+#include "tests/support/role_service.h"
 
 namespace zerulin {
 namespace {

@@ -1,0 +1,25 @@
+#include "app/terminal/utf8.h"
+
+namespace zerulin {
+
+CodePoint NextCodePoint(std::string_view utf8) {
+  constexpr CodePoint kBroken = {kReplacementCharacter, 1};
+  const auto lead = static_cast<unsigned char>(utf8[0]);
+  if (lead < 0x80) return {lead, 1};
+  if (lead < 0xC2 || lead > 0xF4) return kBroken;  // a continuation byte, or always overlong
+  const int length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+  if (utf8.size() < static_cast<size_t>(length)) return kBroken;
+  char32_t value = lead & (0x7F >> length);
+  for (int i = 1; i < length; ++i) {
+    const auto next = static_cast<unsigned char>(utf8[i]);
+    if ((next & 0xC0) != 0x80) return kBroken;
+    value = (value << 6) | (next & 0x3F);
+  }
+  constexpr char32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
+  if (value < kSmallest[length] || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) {
+    return kBroken;
+  }
+  return {value, length};
+}
+
+}  // namespace zerulin

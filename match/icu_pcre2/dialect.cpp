@@ -1,0 +1,421 @@
+#include "match/icu_pcre2/dialect.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace zerulin {
+namespace {
+
+bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
+bool IsOctal(char16_t c) { return c >= u'0' && c <= u'7'; }
+bool IsLetter(char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
+
+int HexValue(char16_t c) {
+  if (IsDigit(c)) return c - u'0';
+  if (c >= u'a' && c <= u'f') return c - u'a' + 10;
+  if (c >= u'A' && c <= u'F') return c - u'A' + 10;
+  return -1;
+}
+
+// \d, \D, \s, \S, \w and \W: a set of characters, never one character.
+bool IsSetEscape(char16_t c) {
+  return std::u16string_view(u"dDsSwW").find(c) != std::u16string_view::npos;
+}
+
+// Appends `c` so that PCRE2 reads it as that one character, inside a class or outside. A
+// backslash before any other ASCII character than a letter or digit always means the character
+// itself, and inside a class it also keeps "[:", "[." and "[=" from reading as POSIX syntax.
+void AppendLiteral(char32_t c, bool inClass, std::u16string* out) {
+  constexpr std::u16string_view kSpecial = u"\\^$.|?*+()[]{}-";
+  auto unit = static_cast<char16_t>(c);
+  bool escaped = inClass ? !IsLetter(unit) && !IsDigit(unit) && unit != u' '
+                         : kSpecial.find(unit) != kSpecial.npos;
+  if (c < 0x20 || c == 0x7F) {
+    constexpr char16_t kHex[] = u"0123456789abcdef";
+    *out += u"\\x{";
+    *out += kHex[c >> 4];
+    *out += kHex[c & 0xF];
+    *out += u'}';
+  } else if (c < 0x80 && escaped) {
+    *out += u'\\';
+    *out += unit;
+  } else {
+    *out += unit;
+  }
+}
+
+// The number of capturing groups: each "(" not followed by "?", outside classes and escapes.
+uint32_t CountGroups(std::u16string_view pattern) {
+  uint32_t groups = 0;
+  bool inClass = false;
+  for (size_t at = 0; at < pattern.size(); ++at) {
+    char16_t c = pattern[at];
+    if (c == u'\\') {
+      ++at;
+    } else if (inClass) {
+      inClass = c != u']';
+    } else if (c == u'[') {
+      if (at + 1 < pattern.size() && pattern[at + 1] == u'^') ++at;
+      inClass = at + 1 == pattern.size() || pattern[at + 1] != u']';  // "[]" is a whole class
+      if (!inClass) ++at;
+    } else if (c == u'(' && (at + 1 == pattern.size() || pattern[at + 1] != u'?')) {
+      ++groups;
+    }
+  }
+  return groups;
+}
+
+class Translator {
+ public:
+  explicit Translator(std::u16string_view pattern)
+      : pattern_(pattern), groupCount_(CountGroups(pattern)) {}
+
+  std::optional<Pcre2Pattern> Run() {
+    groups_.emplace_back();
+    while (at_ < pattern_.size()) {
+      if (!Item()) return std::nullopt;
+    }
+    if (groups_.size() != 1) return std::nullopt;  // a group left open
+    EndAtom();
+    EndGroup();
+    return Pcre2Pattern{.text = std::move(out_), .jitSafe = jitSafe_};
+  }
+
+ private:
+  // What is known of the group being read; the whole pattern is the outermost one.
+  struct Group {
+    bool lookahead = false;
+    int alternatives = 1;
+    bool someAlternativeMayBeEmpty = false;
+    bool alternativeMayBeEmpty = true;  // the one being read, so far
+  };
+
+  struct Braced {
+    size_t length = 0;
+    bool minimumZero = false;
+  };
+
+  // One character or set inside a class.
+  struct ClassAtom {
+    char32_t c = 0;
+    std::u16string_view set;  // "\d" and the like; empty for a character
+  };
+
+  char16_t Peek(size_t ahead = 0) const {
+    return at_ + ahead < pattern_.size() ? pattern_[at_ + ahead] : u'\0';
+  }
+  bool Has(size_t ahead) const { return at_ + ahead < pattern_.size(); }
+
+  // An atom was read that a quantifier may follow.
+  void Atom(bool mayBeEmpty) { lastAtomMayBeEmpty_ = mayBeEmpty; }
+
+  // The atom just read, quantified or not, joins its alternative; no quantifier may follow.
+  void EndAtom() {
+    if (lastAtomMayBeEmpty_) groups_.back().alternativeMayBeEmpty &= *lastAtomMayBeEmpty_;
+    lastAtomMayBeEmpty_.reset();
+  }
+
+  void EndAlternative() {
+    Group& group = groups_.back();
+    group.someAlternativeMayBeEmpty |= group.alternativeMayBeEmpty;
+    group.alternativeMayBeEmpty = true;
+  }
+
+  // Closes the innermost group; returns whether it may match nothing.
+  bool EndGroup() {
+    EndAlternative();
+    Group group = groups_.back();
+    groups_.pop_back();
+    if (group.alternatives > 1 && group.someAlternativeMayBeEmpty) jitSafe_ = false;
+    return group.lookahead || group.someAlternativeMayBeEmpty;
+  }
+
+  bool Item() {
+    char16_t c = pattern_[at_];
+    switch (c) {
+      case u'*':
+      case u'+':
+      case u'?':
+        ++at_;
+        return Quantifier(std::u16string(1, c), c != u'+');
+      case u'{':
+        if (std::optional<Braced> braced = ReadBraced()) {
+          std::u16string text(pattern_.substr(at_, braced->length));
+          at_ += braced->length;
+          return Quantifier(text, braced->minimumZero);
+        }
+        break;  // a literal "{"
+      default:
+        break;
+    }
+    EndAtom();
+    switch (c) {
+      case u'|':
+        ++at_;
+        EndAlternative();
+        ++groups_.back().alternatives;
+        out_ += u'|';
+        return true;
+      case u'(':
+        return OpenGroup();
+      case u')':
+        if (groups_.size() == 1) return false;
+        ++at_;
+        out_ += u')';
+        Atom(EndGroup());
+        return true;
+      case u'^':
+      case u'$':
+        ++at_;
+        out_ += c;
+        return true;
+      case u'.':
+        ++at_;
+        out_ += u'.';
+        Atom(false);
+        return true;
+      case u'[':
+        return Class();
+      case u'\\':
+        return Escape();
+      default:
+        ++at_;
+        AppendLiteral(c, false, &out_);
+        Atom(false);
+        return true;
+    }
+  }
+
+  // Applies a quantifier to the atom before it. There must be one, and not already quantified:
+  // ECMAScript has no a++, a*+ or a{2}+ (PCRE2's possessive forms).
+  bool Quantifier(const std::u16string& text, bool minimumZero) {
+    if (!lastAtomMayBeEmpty_) return false;
+    if (minimumZero) lastAtomMayBeEmpty_ = true;
+    out_ += text;
+    if (Peek() == u'?') {  // lazy
+      ++at_;
+      out_ += u'?';
+    }
+    EndAtom();
+    return true;
+  }
+
+  // {n}, {n,} or {n,m} at `at_`. Anything else from "{" on is literal text, as the
+  // web-compatible grammar has it (a{, a{,5}, {x}).
+  std::optional<Braced> ReadBraced() const {
+    size_t end = 1;
+    auto digits = [&] {
+      size_t begin = end;
+      while (Has(end) && IsDigit(Peek(end))) ++end;
+      return end > begin;
+    };
+    if (!digits()) return std::nullopt;
+    bool minimumZero =
+        pattern_.substr(at_ + 1, end - 1).find_first_not_of(u'0') == std::u16string_view::npos;
+    if (Peek(end) == u',') {
+      ++end;
+      digits();
+    }
+    if (Peek(end) != u'}') return std::nullopt;
+    return Braced{.length = end + 1, .minimumZero = minimumZero};
+  }
+
+  bool OpenGroup() {
+    ++at_;
+    Group group;
+    if (Peek() == u'?') {
+      // Only (?: (?= and (?!; the other kinds after "(?" are PCRE2's own.
+      char16_t kind = Peek(1);
+      if (kind != u':' && kind != u'=' && kind != u'!') return false;
+      group.lookahead = kind != u':';
+      out_ += u"(?";
+      out_ += kind;
+      at_ += 2;
+    } else {
+      out_ += u'(';
+    }
+    groups_.push_back(group);
+    return true;
+  }
+
+  // A character class. "]" right after "[" or "[^" closes it (the empty class), "[" inside it is
+  // a plain character, and a range with a set at either end (\d-z) is the set, '-' and the other.
+  bool Class() {
+    ++at_;
+    out_ += u'[';
+    if (Peek() == u'^') {
+      ++at_;
+      out_ += u'^';
+    }
+    for (;;) {
+      if (!Has(0)) return false;
+      if (Peek() == u']') break;
+      ClassAtom first;
+      if (!ReadClassAtom(&first)) return false;
+      if (Peek() != u'-' || !Has(1) || Peek(1) == u']') {
+        AppendClassAtom(first);
+        continue;
+      }
+      ++at_;
+      ClassAtom last;
+      if (!ReadClassAtom(&last)) return false;
+      if (!first.set.empty() || !last.set.empty()) {
+        AppendClassAtom(first);
+        out_ += u"\\-";
+        AppendClassAtom(last);
+        continue;
+      }
+      if (first.c > last.c) return false;
+      AppendLiteral(first.c, true, &out_);
+      out_ += u'-';
+      AppendLiteral(last.c, true, &out_);
+    }
+    ++at_;
+    out_ += u']';
+    Atom(false);
+    return true;
+  }
+
+  bool ReadClassAtom(ClassAtom* atom) {
+    if (Peek() != u'\\') {
+      atom->c = pattern_[at_++];
+      return true;
+    }
+    ++at_;
+    if (!Has(0)) return false;
+    if (IsSetEscape(Peek())) {
+      atom->set = pattern_.substr(at_ - 1, 2);
+      ++at_;
+    } else if (Peek() == u'b') {
+      atom->c = 0x08;  // a backspace inside a class
+      ++at_;
+    } else {
+      atom->c = CharacterEscape(true);
+    }
+    return true;
+  }
+
+  void AppendClassAtom(const ClassAtom& atom) {
+    if (atom.set.empty()) {
+      AppendLiteral(atom.c, true, &out_);
+    } else {
+      out_ += atom.set;
+    }
+  }
+
+  // An escape outside a class; the backslash is at `at_`.
+  bool Escape() {
+    ++at_;
+    if (!Has(0)) return false;  // a backslash that ends the pattern
+    char16_t e = Peek();
+    if (e == u'b' || e == u'B' || IsSetEscape(e)) {
+      ++at_;
+      out_ += u'\\';
+      out_ += e;
+      if (IsSetEscape(e)) Atom(false);  // a word boundary takes no quantifier
+      return true;
+    }
+    if (e >= u'1' && e <= u'9' && Backreference()) return true;
+    AppendLiteral(CharacterEscape(false), false, &out_);
+    Atom(false);
+    return true;
+  }
+
+  // \N with all its digits, when the pattern has N groups or more: a backreference, which may
+  // match nothing (an unset group matches the empty text). Otherwise false with nothing read.
+  bool Backreference() {
+    uint64_t number = 0;
+    size_t end = at_;
+    for (; end < pattern_.size() && IsDigit(pattern_[end]); ++end) {
+      number = std::min<uint64_t>(number * 10 + (pattern_[end] - u'0'), UINT32_MAX);
+    }
+    if (number > groupCount_) return false;
+    at_ = end;
+    out_ += u"\\g{";
+    for (char digit : std::to_string(number)) out_ += static_cast<char16_t>(digit);
+    out_ += u'}';
+    Atom(true);
+    jitSafe_ = false;
+    return true;
+  }
+
+  // The one character an escape stands for; the letter after the backslash is at `at_`. Follows
+  // the web-compatible grammar: \c without a control letter is a backslash (the "c" is read
+  // next as itself), \x and \u without their hex digits are the letters, \0 to \377 octal, and
+  // every other escaped character, letters included, stands for itself.
+  char32_t CharacterEscape(bool inClass) {
+    char16_t e = pattern_[at_];
+    switch (e) {
+      case u'f':
+        ++at_;
+        return 0x0C;
+      case u'n':
+        ++at_;
+        return 0x0A;
+      case u'r':
+        ++at_;
+        return 0x0D;
+      case u't':
+        ++at_;
+        return 0x09;
+      case u'v':
+        ++at_;
+        return 0x0B;
+      case u'c': {
+        char16_t next = Peek(1);
+        bool control = IsLetter(next) || (inClass && (IsDigit(next) || next == u'_'));
+        if (!control) return u'\\';
+        at_ += 2;
+        return next % 32;
+      }
+      case u'x':
+      case u'u': {
+        size_t digits = e == u'x' ? 2 : 4;
+        char32_t value = 0;
+        for (size_t k = 1; k <= digits; ++k) {
+          int digit = HexValue(Peek(k));
+          if (digit < 0) {
+            ++at_;
+            return e;
+          }
+          value = value * 16 + static_cast<char32_t>(digit);
+        }
+        at_ += digits + 1;
+        return value;
+      }
+      default:
+        break;
+    }
+    if (IsOctal(e)) {
+      // Up to three octal digits while the value stays below 0400.
+      size_t most = e <= u'3' ? 3 : 2;
+      char32_t value = 0;
+      for (size_t k = 0; k < most && Has(0) && IsOctal(Peek()); ++k) {
+        value = value * 8 + (Peek() - u'0');
+        ++at_;
+      }
+      return value;
+    }
+    ++at_;
+    return e;
+  }
+
+  std::u16string_view pattern_;
+  uint32_t groupCount_;
+  size_t at_ = 0;
+  std::u16string out_;
+  bool jitSafe_ = true;
+  std::vector<Group> groups_;
+  // Whether the atom just read may match nothing; absent when no quantifier may follow.
+  std::optional<bool> lastAtomMayBeEmpty_;
+};
+
+}  // namespace
+
+std::optional<Pcre2Pattern> TranslatePattern(std::u16string_view pattern) {
+  return Translator(pattern).Run();
+}
+
+}  // namespace zerulin

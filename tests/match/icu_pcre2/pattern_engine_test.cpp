@@ -1,0 +1,166 @@
+#include "match/icu_pcre2/pattern_engine.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace zerulin {
+namespace {
+
+using Spans = std::vector<std::pair<uint32_t, uint32_t>>;
+
+// Every span of every match, groups included; absent when the run failed.
+std::optional<Spans> RunSpans(std::u16string_view pattern, std::u16string_view subject,
+                              MatchOptions options, Matcher matcher) {
+  auto compiled = CompiledPattern::Compile(pattern, options, matcher);
+  if (!compiled) return std::nullopt;
+  std::optional<MatchList> list = compiled->FindAll(subject);
+  if (!list) return std::nullopt;
+  Spans spans;
+  for (int match = 0; match < list->Count(); ++match) {
+    for (int group = 0; group <= list->GroupCount(); ++group) {
+      spans.push_back(list->Span(match, group));
+    }
+  }
+  return spans;
+}
+
+constexpr uint32_t kUnset = MatchList::kUnset;
+
+TEST(CompiledPatternTest, FindsWhatTheCompiledMatcherMisses) {
+  // PCRE2 10.42's compiled matcher finds nothing here; the interpreter runs these patterns.
+  struct Case {
+    std::u16string pattern;
+    std::u16string subject;
+    Spans want;  // the first match and its groups
+  };
+  const Case cases[] = {
+      {u"(a|)b*a", u"a", {{0, 1}, {0, 0}}},
+      {u"(?:a|)b*a", u"xa", {{1, 2}}},
+      {u"a(b|)c*b", u"ab", {{0, 2}, {1, 1}}},
+      {u"(a|())[bc]*a", u"a", {{0, 1}, {0, 0}, {0, 0}}},
+      {u"(a)|\\1+", u"b", {{0, 0}, {kUnset, kUnset}}},
+      {u"(a)|\\1+?", u"b", {{0, 0}, {kUnset, kUnset}}},
+      {u"(a)?\\1+b", u"b", {{0, 1}, {kUnset, kUnset}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.pattern.begin(), c.pattern.end()));
+    std::optional<Spans> spans = RunSpans(c.pattern, c.subject, {}, Matcher::kFastest);
+    ASSERT_TRUE(spans.has_value());
+    EXPECT_EQ(*spans, c.want);
+  }
+}
+
+TEST(CompiledPatternTest, MatchersAgreeOnTheDialect) {
+  struct Case {
+    std::u16string pattern;
+    std::u16string subject;
+    MatchOptions options;
+  };
+  const MatchOptions all{.ignoreCase = true, .multiline = true, .global = true};
+  const std::u16string page =
+      u"<tr><td>\u5C0F\u660E</td>\r\n<td class=\"a\">\u827E</td><td>30</td><td>x</td>"
+      u"<td>1</td><td>2</td></tr>\n<TR><TD>Ab</TD><TD c=\"\">Z</TD><TD>5</TD><TD></TD>"
+      u"<TD></TD><TD></TD></TR>";
+  const Case cases[] = {
+      {u"<td>(.*?)</td>[\\s|\\S]*?\">(.*?)</td>[\\s|\\S]*?<td>(.*?)</td>[\\s|\\S]*?"
+       u"<td>(.*?)</td>[\\s|\\S]*?<td>(.*?)</td>[\\s|\\S]*?<td>(.*?)</td>",
+       page, all},
+      {u"a.", u"a1a2\na3", all},
+      {u"abc", u"ABC abc", {.global = true}},
+      {u"^\\w|\\w$", u"ab\ncd\n", all},
+      {u"^", u"a\n\nb\n", all},
+      {u"a$", u"a\na", {.global = true}},
+      {u"x*", u"xay", all},
+      {u"(?=b)|b", u"bb", all},
+      {u"(\\w)\\1", u"abccdd", all},
+      {u"(x)?\\1a", u"ba", all},
+      {u"a(?=b)|a(?!b)\\w", u"ab ac", all},
+      {u"[^]|[]", u"a\n", all},
+      {u"[\\d-z]+|[[:a:]]+", u"5-z :a] x", all},
+      {u"\\u4E2D\\x41\\101\\cJ\\v", u"\u4E2DAA\n\v", all},
+      {u"(a|b)*c|(d)", u"ababcd", all},
+      {u"(?:(a)|b)+", u"abab", all},
+      {u"(a|)b*a", u"a ba xa", all},
+      {u"(a)|\\1+", u"bab", all},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.pattern.begin(), c.pattern.end()));
+    std::optional<Spans> fastest = RunSpans(c.pattern, c.subject, c.options, Matcher::kFastest);
+    ASSERT_TRUE(fastest.has_value());
+    EXPECT_FALSE(fastest->empty());
+    EXPECT_EQ(fastest, RunSpans(c.pattern, c.subject, c.options, Matcher::kInterpreter));
+  }
+}
+
+TEST(CompiledPatternTest, InvalidPatternsAreRefused) {
+  for (std::u16string pattern : {u"(a", u"a)", u"[a", u"a{2,1}", u"*a", u"(?<a"}) {
+    EXPECT_EQ(CompiledPattern::Compile(pattern, {}), nullptr);
+  }
+}
+
+TEST(CompiledPatternTest, SpansInUnitsWithUnsetGroups) {
+  auto pattern = CompiledPattern::Compile(u"(\u4E2D)|(b)", {.global = true});
+  ASSERT_NE(pattern, nullptr);
+  auto list = pattern->FindAll(u"a\u4E2Db");
+  ASSERT_TRUE(list.has_value());
+  ASSERT_EQ(list->Count(), 2);
+  EXPECT_EQ(list->GroupCount(), 2);
+  EXPECT_EQ(list->Span(0, 0), std::make_pair(1u, 2u));
+  EXPECT_EQ(list->Span(0, 2), std::make_pair(MatchList::kUnset, MatchList::kUnset));
+  EXPECT_EQ(list->Span(1, 1), std::make_pair(MatchList::kUnset, MatchList::kUnset));
+  EXPECT_EQ(list->Span(1, 2), std::make_pair(2u, 3u));
+}
+
+TEST(CompiledPatternTest, ManyMatchesKeepTheirOffsets) {
+  // A list that grows to hundreds of thousands of offsets keeps each where it was put.
+  std::u16string subject;
+  for (int k = 0; k < 70000; ++k) subject += u"xy";
+  auto pattern = CompiledPattern::Compile(u"(x)(y)", {.global = true});
+  auto list = pattern->FindAll(subject);
+  ASSERT_TRUE(list.has_value());
+  ASSERT_EQ(list->Count(), 70000);
+  for (int match : {0, 10922, 10923, 69999}) {
+    SCOPED_TRACE(match);
+    auto at = static_cast<uint32_t>(2 * match);
+    EXPECT_EQ(list->Span(match, 0), std::make_pair(at, at + 2));
+    EXPECT_EQ(list->Span(match, 2), std::make_pair(at + 1, at + 2));
+  }
+}
+
+TEST(CompiledPatternTest, GivesUpInsteadOfRunningOn) {
+  // One search stuck in backtracking hits the step limit.
+  auto nested = CompiledPattern::Compile(u"^(a+)+$", {});
+  EXPECT_FALSE(nested->FindAll(std::u16string(40, u'a') + u"X").has_value());
+  // A group repeated a million times runs out of the compiled matcher's stack.
+  auto deep = CompiledPattern::Compile(u"(?:(a)|b)+$", {});
+  EXPECT_FALSE(deep->FindAll(std::u16string(1000000, u'a')).has_value());
+  // The interpreter keeps the same group's frames on the heap, and runs out of that.
+  auto deepInterpreted = CompiledPattern::Compile(u"(?:(a)|b)+$", {}, Matcher::kInterpreter);
+  EXPECT_FALSE(deepInterpreted->FindAll(std::u16string(1000000, u'a')).has_value());
+}
+
+TEST(CompiledPatternTest, StepBudgetCoversTheWholeRun) {
+  // Each block costs about 2^17 steps where its a's begin, and then finds its X. A few blocks
+  // fit the budget of a run; thousands of them would take seconds in all, although no single
+  // search comes near the limit of one, and fail at the first block whatever the machine's load.
+  const std::u16string block = std::u16string(16, u'a') + u"X";
+  std::u16string few;
+  std::u16string many;
+  for (int k = 0; k < 3; ++k) few += block;
+  for (int k = 0; k < 2000; ++k) many += block;
+  for (Matcher matcher : {Matcher::kFastest, Matcher::kInterpreter}) {
+    SCOPED_TRACE(matcher == Matcher::kFastest ? "fastest" : "interpreter");
+    auto pattern = CompiledPattern::Compile(u"(?:a|a)*c|X", {.global = true}, matcher);
+    std::optional<MatchList> list = pattern->FindAll(few);
+    ASSERT_TRUE(list.has_value());
+    EXPECT_EQ(list->Count(), 3);
+    EXPECT_FALSE(pattern->FindAll(many).has_value());
+  }
+}
+
+}  // namespace
+}  // namespace zerulin
