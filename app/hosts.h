@@ -6,9 +6,6 @@ namespace zerulin {
 // Role-lookup service (host[:port]) that both requests of a query go to.
 inline constexpr char kRoleHost[] = ZERULIN_ROLE_HOST;
 
-// An account of the bundled demo service, shown in the number box so a first click shows rows.
-inline constexpr char kSampleNumber[] = "2718281828";
-
 // The maker's forum: it ends the window caption and hosts the forum thread.
 inline constexpr char kForumHost[] = ZERULIN_FORUM_HOST;
 

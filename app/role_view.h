@@ -11,9 +11,6 @@ namespace zerulin {
 
 // The list's columns: the running number, then nickname, region, level and rank tier.
 inline constexpr int kRoleColumnCount = 5;
-// Their titles, in UTF-8.
-inline constexpr std::array<const char*, kRoleColumnCount> kRoleColumnTitles = {
-    "ID", "玩家昵称", "大区", "等级", "段位"};
 
 // One list row, a text per column.
 using RoleRow = std::array<Text, kRoleColumnCount>;

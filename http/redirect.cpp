@@ -1,9 +1,8 @@
 #include "http/redirect.h"
 
-#include <cctype>
 #include <utility>
 
-#include "http/header_text.h"
+#include "text/ascii.h"
 
 namespace zerulin {
 
@@ -27,13 +26,14 @@ bool IsFollowedRedirect(int status) {
 
 std::optional<HopTarget> RedirectHop(const HopTarget& from, std::string_view scheme,
                                      std::string host, int port, std::string target) {
-  const bool https = EqualsIgnoringCase(scheme, "https");
-  if (!https && (!EqualsIgnoringCase(scheme, "http") || from.https)) return std::nullopt;
+  const bool https = EqualsIgnoringAsciiCase(scheme, "https");
+  if (!https && (!EqualsIgnoringAsciiCase(scheme, "http") || from.https)) return std::nullopt;
   if (host.empty() || port < 1 || port > 65535) return std::nullopt;
-  for (char& c : host) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   if (target.empty()) target.push_back('/');
-  return HopTarget{
-      .https = https, .host = std::move(host), .port = port, .target = std::move(target)};
+  return HopTarget{.https = https,
+                   .host = AsciiLowered(std::move(host)),
+                   .port = port,
+                   .target = std::move(target)};
 }
 
 bool DropsBodyOnRedirect(int status, std::string_view verb) {
@@ -42,7 +42,7 @@ bool DropsBodyOnRedirect(int status, std::string_view verb) {
 
 bool IsCredentialLine(std::string_view line) {
   const std::string_view name = TrimBlanks(line.substr(0, line.find(':')));
-  return EqualsIgnoringCase(name, "Cookie") || EqualsIgnoringCase(name, "Authorization");
+  return EqualsIgnoringAsciiCase(name, "Cookie") || EqualsIgnoringAsciiCase(name, "Authorization");
 }
 
 }  // namespace zerulin

@@ -3,12 +3,10 @@
 
 #include <string_view>
 
+#include "http/transfer.h"
 #include "text/text.h"
 
 namespace zerulin {
-
-// Capacity of the raw header text in bytes, its terminating zero included.
-inline constexpr int kRawHeaderCapacity = 5000;
 
 // The raw header text for `received` (status line and header lines, each ended by CR LF) with
 // every "Set-Cookie" in any letter case written exactly so; kRawHeaderCapacity spaces when the

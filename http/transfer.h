@@ -3,12 +3,33 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace zerulin {
+
+// Bytes are counted in 32 bits: a body holds at most 2^31 - 1 of them, and a longer one gives
+// no body at all.
+inline constexpr size_t kMaxBodyLength = 0x7FFFFFFF;
+
+// Capacity of the raw header text in bytes, its terminating zero included.
+inline constexpr int kRawHeaderCapacity = 5000;
+
+// Waiting limits: how long a connection may take, and how long a transfer may go without
+// receiving a byte. Mirrors the platform's defaults of 60 and 30 seconds.
+struct TransferTimeouts {
+  std::chrono::seconds connect{60};
+  std::chrono::seconds stall{30};
+};
+
+// The waiting limits transfers keep to: TransferTimeouts{} unless a test has set others.
+TransferTimeouts CurrentTransferTimeouts();
+
+// Replaces the waiting limits of later transfers; for tests, which cannot wait 30 seconds.
+void SetTransferTimeoutsForTesting(TransferTimeouts timeouts);
 
 // Where one hop of a request goes.
 struct HopTarget {
@@ -38,19 +59,9 @@ struct TransferResult {
   // an option libcurl would not take).
   std::optional<std::string> headers;
   // The final response's body; empty unless it arrived whole, in no transfer coding but
-  // chunked, and within BodyBuffer::kMaxLength bytes and the memory at hand.
+  // chunked, and within kMaxBodyLength bytes and the memory at hand.
   std::string body;
 };
-
-// Waiting limits: how long a connection may take, and how long a transfer may go without
-// receiving a byte. Mirrors the platform's defaults of 60 and 30 seconds.
-struct TransferTimeouts {
-  std::chrono::seconds connect{60};
-  std::chrono::seconds stall{30};
-};
-
-// Replaces the waiting limits of later transfers; for tests, which cannot wait 30 seconds.
-void SetTransferTimeoutsForTesting(TransferTimeouts timeouts);
 
 // Makes later transfers trust the certificates in the PEM file `path`; for tests, whose https
 // servers have certificates of their own. On Linux they replace the system's, and empty goes

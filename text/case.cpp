@@ -1,5 +1,6 @@
 #include "text/case.h"
 
+#include "text/ascii.h"
 #include "text/walk.h"
 
 namespace zerulin {
@@ -7,7 +8,7 @@ namespace zerulin {
 Text ToLowerCase(const Text& text) {
   std::string out(text.view());
   for (size_t at = 0; at < out.size(); at += walk::CharWidth(out, at)) {
-    out[at] = walk::FoldCase(out[at]);
+    out[at] = AsciiLower(out[at]);
   }
   return Text(std::move(out));
 }

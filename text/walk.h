@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <string_view>
 
+#include "text/ascii.h"
+
 namespace zerulin::walk {
 
 // True for a byte that opens a two-byte character (the top bit alone decides).
@@ -18,9 +20,6 @@ inline bool IsTruncatedAt(std::string_view text, size_t at) {
   return at + 1 == text.size() && IsLeadByte(text[at]);
 }
 
-// ASCII capitals to small letters; every other byte unchanged. No locale is involved.
-inline char FoldCase(char byte) { return byte >= 'A' && byte <= 'Z' ? byte + ('a' - 'A') : byte; }
-
 // Whether text[at, at + sought.size()) equals `sought`, folding letters at every byte when
 // `ignoreCase`. The caller guarantees the bytes exist and that `sought` is not empty.
 inline bool EqualAt(std::string_view text, size_t at, std::string_view sought, bool ignoreCase) {
@@ -28,7 +27,7 @@ inline bool EqualAt(std::string_view text, size_t at, std::string_view sought, b
     return text[at] == sought[0] && text.compare(at, sought.size(), sought) == 0;
   }
   for (size_t k = 0; k < sought.size(); ++k) {
-    if (FoldCase(text[at + k]) != FoldCase(sought[k])) return false;
+    if (AsciiLower(text[at + k]) != AsciiLower(sought[k])) return false;
   }
   return true;
 }

@@ -21,6 +21,7 @@
 #include <thread>
 #include <type_traits>
 
+#include "app/main_window_layout.h"
 #include "app/qt/pump_pending_events.h"
 #include "app/qt/qt_text.h"
 #include "app/qt/role_list_model.h"
@@ -30,22 +31,30 @@
 namespace zerulin {
 namespace {
 
-constexpr int kWidth = 436;
-constexpr int kHeight = 290;
 constexpr int kColumnCount = RoleListModel::kColumnCount;
 
-// Bold, 14 pixels high; the named face first, then close CJK faces where it is missing.
-QFont CjkFont(const QStringList& families) {
+// Font A or B: the named face first, then its Latin name and close CJK faces where it is missing.
+QFont CjkFont(const char* faceName, const QStringList& fallbacks) {
   QFont font;
-  font.setFamilies(families + QStringList{"WenQuanYi Zen Hei", "Noto Sans CJK SC"});
-  font.setPixelSize(14);
-  font.setWeight(QFont::Bold);
+  font.setFamilies(QStringList{ToQString(faceName)} + fallbacks +
+                   QStringList{"WenQuanYi Zen Hei", "Noto Sans CJK SC"});
+  font.setPixelSize(layout::kFontCharacterHeight);
+  font.setWeight(static_cast<QFont::Weight>(layout::kFontWeight));
   font.setStyleStrategy(QFont::PreferQuality);
   return font;
 }
 
-QFont FontA() { return CjkFont({QStringLiteral("幼圆"), "YouYuan"}); }
-QFont FontB() { return CjkFont({QStringLiteral("仿宋"), "FangSong", "STFangsong"}); }
+QFont LayoutFont(layout::FontName name, const QFont& guiFont) {
+  switch (name) {
+    case layout::FontName::kA:
+      return CjkFont(layout::kFontAFace, {"YouYuan"});
+    case layout::FontName::kB:
+      return CjkFont(layout::kFontBFace, {"FangSong", "STFangsong"});
+    case layout::FontName::kDefaultGui:
+      break;
+  }
+  return guiFont;
+}
 
 void SetColors(QWidget* widget, QPalette::ColorRole text, QColor textColor,
                QPalette::ColorRole background, QColor backgroundColor) {
@@ -55,12 +64,8 @@ void SetColors(QWidget* widget, QPalette::ColorRole text, QColor textColor,
   widget->setPalette(palette);
 }
 
-QPushButton* MakeButton(QWidget* parent, const QString& name, const QString& caption,
-                        const QFont& font, QRect geometry) {
+QPushButton* MakeButton(QWidget* parent, const QString& caption) {
   auto* button = new QPushButton(caption, parent);
-  button->setObjectName(name);
-  button->setGeometry(geometry);
-  button->setFont(font);
   button->setAutoDefault(false);  // Enter never clicks a button
   button->setDefault(false);
   return button;
@@ -79,7 +84,7 @@ MainWindow::MainWindow(Text roleHost, UrlOpener opener)
                            Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       roleHost_(std::move(roleHost)),
       opener_(std::move(opener)) {
-  setWindowTitle(QStringLiteral("Zerulin  欢迎访问Morvent论坛：") + QString::fromUtf8(kForumHost));
+  setWindowTitle(ToQString(layout::WindowCaption()));
   FitFrame({});
   SetColors(this, QPalette::WindowText, Qt::black, QPalette::Window,
             palette().color(QPalette::Button));
@@ -98,45 +103,58 @@ MainWindow::MainWindow(Text roleHost, UrlOpener opener)
 }
 
 void MainWindow::CreateControls() {
-  // Created in this order, which is also the Tab order.
-  numberLabel_ = new QLabel(QStringLiteral("QQ号："), this);
-  numberLabel_->setObjectName(QStringLiteral("标签1"));
-  numberLabel_->setGeometry(8, 222, 32, 24);
-  numberLabel_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-  numberLabel_->setAutoFillBackground(true);
-  SetColors(numberLabel_, QPalette::WindowText, Qt::black, QPalette::Window,
-            palette().color(QPalette::Window));
-
-  forumButton_ = MakeButton(this, QStringLiteral("按钮2"), QStringLiteral("Telvario"), FontB(),
-                            {304, 216, 112, 32});
-  connect(forumButton_, &QPushButton::clicked, this, &MainWindow::OpenForumThread);
-
-  numberEdit_ = new QLineEdit(QString::fromLatin1(kSampleNumber), this);
-  numberEdit_->setObjectName(QStringLiteral("编辑框1"));
-  numberEdit_->setGeometry(40, 221, 136, 24);
-  numberEdit_->setFont(FontA());
-  numberEdit_->setAlignment(Qt::AlignCenter);
-  SetColors(numberEdit_, QPalette::Text, Qt::red, QPalette::Base, Qt::white);
-  numberEdit_->setStyleSheet(
-      QStringLiteral("QLineEdit { color: #ff0000; background: #ffffff; border: 1px solid #000000; "
-                     "padding: 0px; }"));
-  numberEdit_->setCursorPosition(0);
+  // Made in the layout's order, which is also the Tab order.
+  for (const layout::Control* control : layout::kControls) {
+    QWidget* widget = CreateControl(*control);
+    widget->setObjectName(ToQString(control->name));
+    const layout::Rect place = control->place;
+    widget->setGeometry(place.left, place.top, place.width, place.height);
+    widget->setFont(LayoutFont(control->font, font()));
+    if (!control->tabStop) widget->setFocusPolicy(Qt::NoFocus);
+  }
   numberLabel_->setBuddy(numberEdit_);  // screen readers name the box after its label
+}
 
-  roles_ = new RoleListModel(this);
-  roleList_ = new RoleListView(this);
-  roleList_->setModel(roles_);
-  roleList_->setObjectName(QStringLiteral("超级列表框1"));
-  roleList_->setGeometry(9, 8, 408, 200);
-  SetUpRoleList();
-
-  queryButton_ = MakeButton(this, QStringLiteral("按钮1"), QStringLiteral("查询"), FontA(),
-                            {196, 217, 86, 32});
-  connect(queryButton_, &QPushButton::clicked, this, &MainWindow::OnQueryClicked);
+QWidget* MainWindow::CreateControl(const layout::Control& control) {
+  const QString text = ToQString(control.text);
+  switch (control.kind) {
+    case layout::ControlKind::kLabel:
+      numberLabel_ = new QLabel(text, this);
+      numberLabel_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+      numberLabel_->setAutoFillBackground(true);
+      SetColors(numberLabel_, QPalette::WindowText, Qt::black, QPalette::Window,
+                palette().color(QPalette::Window));
+      return numberLabel_;
+    case layout::ControlKind::kEdit:
+      numberEdit_ = new QLineEdit(text, this);
+      numberEdit_->setAlignment(Qt::AlignCenter);
+      SetColors(numberEdit_, QPalette::Text, Qt::red, QPalette::Base, Qt::white);
+      numberEdit_->setStyleSheet(QStringLiteral(
+          "QLineEdit { color: #ff0000; background: #ffffff; border: 1px solid #000000; "
+          "padding: 0px; }"));
+      numberEdit_->setCursorPosition(0);
+      return numberEdit_;
+    case layout::ControlKind::kReportList:
+      roles_ = new RoleListModel(this);
+      roleList_ = new RoleListView(this);
+      roleList_->setModel(roles_);
+      SetUpRoleList();
+      return roleList_;
+    case layout::ControlKind::kPushButton:
+      break;
+  }
+  QPushButton* button = MakeButton(this, text);
+  if (&control == &layout::kQueryButton) {
+    queryButton_ = button;
+    connect(button, &QPushButton::clicked, this, &MainWindow::OnQueryClicked);
+  } else {
+    forumButton_ = button;
+    connect(button, &QPushButton::clicked, this, &MainWindow::OpenForumThread);
+  }
+  return button;
 }
 
 void MainWindow::SetUpRoleList() {
-  const int widths[kColumnCount] = {30, 120, 80, 50, 100};
   QHeaderView* header = roleList_->horizontalHeader();
   header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   header->setSectionsClickable(true);  // headers press like buttons but sort nothing
@@ -147,7 +165,7 @@ void MainWindow::SetUpRoleList() {
   // Widths are set, never measured from the texts: a large list costs one layout.
   header->setSectionResizeMode(QHeaderView::Interactive);
   for (int column = 0; column < kColumnCount; ++column) {
-    roleList_->setColumnWidth(column, widths[column]);
+    roleList_->setColumnWidth(column, layout::kColumns[column].width);
   }
   QHeaderView* rows = roleList_->verticalHeader();
   rows->hide();
@@ -223,8 +241,8 @@ void MainWindow::ShowRows(const RoleTable& table) {
 
 QMessageBox* MainWindow::OpenMessageBox(const Text& message) {
   // No owner: the box is a window of its own and this window stays usable meanwhile.
-  auto* box = new QMessageBox(QMessageBox::Critical, QStringLiteral("信息："), ToQString(message),
-                              QMessageBox::Ok);
+  auto* box = new QMessageBox(QMessageBox::Critical, ToQString(layout::kMessageCaption),
+                              ToQString(message), QMessageBox::Ok);
   box->setAttribute(Qt::WA_DeleteOnClose);
   box->setWindowModality(Qt::NonModal);
   box->show();
@@ -252,10 +270,7 @@ void MainWindow::ShowMessage(const Text& message) {
   done.wait();
 }
 
-void MainWindow::OpenForumThread() {
-  opener_(QUrl(QStringLiteral("http://") + QString::fromUtf8(kForumHost) +
-               QStringLiteral("/forum.php?mod=viewthread&tid=42&extra=page=1")));
-}
+void MainWindow::OpenForumThread() { opener_(QUrl(ToQString(layout::ForumThreadAddress()))); }
 
 void MainWindow::OpenInBrowser(const QUrl& address) { QDesktopServices::openUrl(address); }
 
@@ -288,6 +303,8 @@ void MainWindow::SetBusy(int change) {
 
 void MainWindow::FitFrame(QMargins frame) {
   frame_ = frame;
+  constexpr int kWidth = layout::kWindowWidth;
+  constexpr int kHeight = layout::kWindowHeight;
   setFixedSize(kWidth - frame.left() - frame.right(), kHeight - frame.top() - frame.bottom());
   // A window's position is that of its frame's outer corner.
   const QRect screen = QGuiApplication::primaryScreen()->geometry();

@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "app/hosts.h"
+#include "app/main_window_layout.h"
 #include "app/role_view.h"
 
 class QLabel;
@@ -39,7 +40,7 @@ class MainWindow : public QWidget, public RoleView {
   void ShowRows(const RoleTable& table) override;
   void ShowMessage(const Text& message) override;
 
-  // Opens the forum thread (http://<forum host>/forum.php?...) through the opener.
+  // Opens the forum thread (layout::ForumThreadAddress) through the opener.
   void OpenForumThread();
 
   // Queries started by 按钮1 that have not ended yet; the window's thread only.
@@ -57,6 +58,7 @@ class MainWindow : public QWidget, public RoleView {
 
  private:
   void CreateControls();
+  QWidget* CreateControl(const layout::Control& control);
   void SetUpRoleList();
   void OnQueryClicked();
   void OnQueryFinished();

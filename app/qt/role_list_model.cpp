@@ -1,5 +1,8 @@
 #include "app/qt/role_list_model.h"
 
+#include "app/main_window_layout.h"
+#include "app/qt/qt_text.h"
+
 namespace zerulin {
 
 int RoleListModel::rowCount(const QModelIndex& parent) const {
@@ -16,14 +19,11 @@ QVariant RoleListModel::data(const QModelIndex& index, int role) const {
 }
 
 QVariant RoleListModel::headerData(int section, Qt::Orientation orientation, int role) const {
-  static const QString kTitles[kColumnCount] = {QStringLiteral("ID"), QStringLiteral("玩家昵称"),
-                                                QStringLiteral("大区"), QStringLiteral("等级"),
-                                                QStringLiteral("段位")};
   if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 ||
       section >= kColumnCount) {
     return {};
   }
-  return kTitles[section];
+  return ToQString(layout::kColumns[section].title);
 }
 
 Qt::ItemFlags RoleListModel::flags(const QModelIndex& index) const {

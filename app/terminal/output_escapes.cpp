@@ -1,11 +1,10 @@
 #include "app/terminal/output_escapes.h"
 
 #include "app/terminal/utf8.h"
+#include "text/ascii.h"
 
 namespace zerulin {
 namespace {
-
-constexpr char kHexDigits[] = "0123456789abcdef";
 
 bool IsControl(char32_t c) { return c < 0x20 || (c >= 0x7F && c <= 0x9F); }
 
@@ -25,8 +24,7 @@ const char* ShortEscape(char32_t c) {
 
 void AppendHex(std::string& out, const char* prefix, unsigned value, int digits) {
   out += prefix;
-  for (int shift = 4 * (digits - 1); shift >= 0; shift -= 4)
-    out += kHexDigits[(value >> shift) & 0xF];
+  for (int shift = 4 * (digits - 1); shift >= 0; shift -= 4) out += HexDigit(value >> shift);
 }
 
 std::string Visible(std::string_view utf8, bool doubleBackslash) {

@@ -10,18 +10,12 @@
 #include "app/fill_role_table.h"
 #include "app/query_roles.h"
 #include "match/codepage.h"
+#include "text/ascii.h"
 
 namespace zerulin {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-std::string_view TrimBlanks(std::string_view text) {
-  constexpr std::string_view kBlanks = " \t\r\n";
-  const size_t first = text.find_first_not_of(kBlanks);
-  if (first == std::string_view::npos) return {};
-  return text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
-}
 
 bool IsQqNumber(std::string_view number) {
   return number.size() >= 5 && number.size() <= 12 &&

@@ -156,9 +156,22 @@ std::vector<std::string> NumbersToQuery(const std::vector<std::string>& given, s
   return numbers;
 }
 
-// By QueryStatus, in its order.
-constexpr int kExitCodes[] = {kQueryRowsPrinted,   kQueryUsage,    kQueryNoMatch,
-                              kQueryPatternFailed, kQueryNoAnswer, kQueryNoAnswer};
+int ExitCodeOf(QueryStatus status) {
+  switch (status) {
+    case QueryStatus::kRows:
+      return kQueryRowsPrinted;
+    case QueryStatus::kNotANumber:
+      return kQueryUsage;
+    case QueryStatus::kNoRoles:
+      return kQueryNoMatch;
+    case QueryStatus::kPatternFailed:
+      return kQueryPatternFailed;
+    case QueryStatus::kNoAnswer:
+    case QueryStatus::kTimedOut:
+      return kQueryNoAnswer;
+  }
+  return kQueryNoAnswer;
+}
 
 // The worse of two exit codes: 0 < 3 < 4 < 5 < 2.
 int WorseExit(int a, int b) {
@@ -213,7 +226,7 @@ class ResultWriter {
 
   void Write(const QueryResult& result) {
     progress_.Wipe();
-    exitCode_ = WorseExit(exitCode_, kExitCodes[static_cast<int>(result.status)]);
+    exitCode_ = WorseExit(exitCode_, ExitCodeOf(result.status));
     const std::string message = MessageOf(result);
     if (!message.empty()) {
       // A refused number is named in its message already.

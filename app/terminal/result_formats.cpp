@@ -5,9 +5,23 @@
 namespace zerulin {
 namespace {
 
-// By QueryStatus, in its order.
-constexpr std::string_view kStatusNames[] = {
-    "ok", "not_a_number", "no_roles", "pattern_failed", "no_answer", "timed_out"};
+std::string_view StatusName(QueryStatus status) {
+  switch (status) {
+    case QueryStatus::kRows:
+      return "ok";
+    case QueryStatus::kNotANumber:
+      return "not_a_number";
+    case QueryStatus::kNoRoles:
+      return "no_roles";
+    case QueryStatus::kPatternFailed:
+      return "pattern_failed";
+    case QueryStatus::kNoAnswer:
+      return "no_answer";
+    case QueryStatus::kTimedOut:
+      return "timed_out";
+  }
+  return "no_answer";
+}
 
 }  // namespace
 
@@ -23,7 +37,7 @@ void PrintTsvRows(const QueryResult& result, std::ostream& out) {
 
 void PrintJsonObject(const QueryResult& result, std::string_view message, std::ostream& out) {
   out << R"({"number":)" << JsonString(result.number) << R"(,"status":")"
-      << kStatusNames[static_cast<int>(result.status)] << '"';
+      << StatusName(result.status) << '"';
   if (result.status != QueryStatus::kRows) out << R"(,"message":)" << JsonString(message);
   out << R"(,"roles":[)";
   for (size_t i = 0; i < result.roles.size(); ++i) {

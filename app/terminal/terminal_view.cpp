@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <span>
 
+#include "app/main_window_layout.h"
 #include "app/terminal/output_escapes.h"
 #include "app/terminal/utf8.h"
 #include "match/codepage.h"
@@ -79,7 +80,9 @@ int DisplayWidth(std::string_view utf8) {
 
 void PrintTable(const std::vector<PrintedRole>& rows, std::ostream& out) {
   std::vector<PrintedRole> lines(1);
-  std::copy(kRoleColumnTitles.begin(), kRoleColumnTitles.end(), lines[0].begin());
+  for (int column = 0; column < kRoleColumnCount; ++column) {
+    lines[0][column] = GbkToUtf8(layout::kColumns[column].title);
+  }
   for (const PrintedRole& row : rows) {
     PrintedRole& line = lines.emplace_back();
     for (int column = 0; column < kRoleColumnCount; ++column) line[column] = TableCell(row[column]);

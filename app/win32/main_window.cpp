@@ -8,14 +8,13 @@
 #include "app/win32/pump_pending_events.h"
 #include "app/win32/resource.h"
 #include "app/win32/role_list.h"
-#include "app/win32/window_texts.h"
 
 namespace zerulin {
 namespace {
 
 constexpr char kClassName[] = "ZerulinMainWindow";
-constexpr int kWidth = 436;
-constexpr int kHeight = 290;
+constexpr int kWidth = layout::kWindowWidth;
+constexpr int kHeight = layout::kWindowHeight;
 
 // What the other threads ask of the window's thread.
 enum : UINT {
@@ -60,7 +59,7 @@ bool MainWindow::Create(int show) {
   // Centred on the primary screen; each half rounds toward zero.
   const int left = (GetSystemMetrics(SM_CXSCREEN) - kWidth) / 2;
   const int top = (GetSystemMetrics(SM_CYSCREEN) - kHeight) / 2;
-  const Text caption = ConcatText(kCaptionStart, kForumHost);
+  const Text caption = layout::WindowCaption();
   // A fixed frame with the title bar, the system menu and its close box, and nothing else.
   if (CreateWindowExA(0, kClassName, caption.str().c_str(), WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU,
                       left, top, kWidth, kHeight, nullptr, nullptr, instance, this) == nullptr) {
@@ -141,47 +140,64 @@ LRESULT MainWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   return DefWindowProcA(hwnd, message, wParam, lParam);
 }
 
-HWND MainWindow::CreateControl(const char* className, const char* text, DWORD style, int id,
-                               std::array<int, 4> place) {
-  const auto [left, top, width, height] = place;
-  return CreateWindowExA(0, className, text, WS_CHILD | WS_VISIBLE | style, left, top, width,
-                         height, hwnd_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+HWND MainWindow::CreateControl(const layout::Control& control) {
+  const char* className = WC_BUTTONA;
+  DWORD style = BS_PUSHBUTTON | BS_CENTER | BS_VCENTER;
+  switch (control.kind) {
+    case layout::ControlKind::kLabel:
+      className = WC_STATICA;
+      style = SS_LEFTNOWORDWRAP | SS_CENTERIMAGE;
+      break;
+    case layout::ControlKind::kEdit:
+      className = WC_EDITA;
+      style = WS_BORDER | ES_CENTER | ES_AUTOHSCROLL;
+      break;
+    case layout::ControlKind::kReportList:
+      className = WC_LISTVIEWA;
+      style = WS_BORDER | LVS_REPORT | LVS_SINGLESEL;
+      break;
+    case layout::ControlKind::kPushButton:
+      break;
+  }
+  if (control.tabStop) style |= WS_TABSTOP;
+  const layout::Rect place = control.place;
+  return CreateWindowExA(0, className, control.text, WS_CHILD | WS_VISIBLE | style, place.left,
+                         place.top, place.width, place.height, hwnd_,
+                         reinterpret_cast<HMENU>(static_cast<INT_PTR>(ControlId(control))),
                          GetModuleHandleA(nullptr), nullptr);
 }
 
-bool MainWindow::OnCreate() {
-  fontA_ = CreateWindowFont(kFontAFace);
-  fontB_ = CreateWindowFont(kFontBFace);
-  const auto guiFont = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
-  const DWORD button = WS_TABSTOP | BS_PUSHBUTTON | BS_CENTER | BS_VCENTER;
-
-  // Created in this order, which is also the Tab order. Screen readers name the number box
-  // after the label: the label precedes it, with nothing between that starts a group.
-  const HWND label = CreateControl(WC_STATICA, kNumberLabel, SS_LEFTNOWORDWRAP | SS_CENTERIMAGE,
-                                   kNumberLabelId, {8, 222, 32, 24});
-  const HWND forumButton =
-      CreateControl(WC_BUTTONA, kForumButton, button, kForumButtonId, {304, 216, 112, 32});
-  numberEdit_ =
-      CreateControl(WC_EDITA, kSampleNumber, WS_TABSTOP | WS_BORDER | ES_CENTER | ES_AUTOHSCROLL,
-                    kNumberEditId, {40, 221, 136, 24});
-  roleList_ = CreateControl(WC_LISTVIEWA, "", WS_TABSTOP | WS_BORDER | LVS_REPORT | LVS_SINGLESEL,
-                            kRoleListId, {9, 8, 408, 200});
-  const HWND queryButton =
-      CreateControl(WC_BUTTONA, kQueryButton, button, kQueryButtonId, {196, 217, 86, 32});
-  if (!fontA_ || !fontB_ || label == nullptr || forumButton == nullptr || numberEdit_ == nullptr ||
-      roleList_ == nullptr || queryButton == nullptr || !SetUpRoleList(roleList_)) {
-    return false;
+HFONT MainWindow::FontOf(layout::FontName name) const {
+  switch (name) {
+    case layout::FontName::kA:
+      return fontA_.get();
+    case layout::FontName::kB:
+      return fontB_.get();
+    case layout::FontName::kDefaultGui:
+      break;
   }
+  return static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+}
 
-  SetFont(hwnd_, guiFont);
-  SetFont(label, guiFont);
-  SetFont(forumButton, fontB_.get());
-  SetFont(numberEdit_, fontA_.get());
-  SetFont(roleList_, guiFont);
-  SetFont(queryButton, fontA_.get());
+bool MainWindow::OnCreate() {
+  fontA_ = CreateWindowFont(layout::kFontAFace);
+  fontB_ = CreateWindowFont(layout::kFontBFace);
+  if (!fontA_ || !fontB_) return false;
+  SetFont(hwnd_, FontOf(layout::FontName::kDefaultGui));
+
+  // Made in the layout's order, which is also the Tab order. Screen readers name the number box
+  // after the label: the label precedes it, with nothing between that starts a group.
+  for (const layout::Control* control : layout::kControls) {
+    const HWND made = CreateControl(*control);
+    if (made == nullptr) return false;
+    SetFont(made, FontOf(control->font));
+    if (control == &layout::kNumberEdit) numberEdit_ = made;
+    if (control == &layout::kRoleList) roleList_ = made;
+    if (focus_ == nullptr && control->tabStop) focus_ = made;  // the first tab stop
+  }
+  if (!SetUpRoleList(roleList_)) return false;
   SendMessageA(numberEdit_, EM_SETLIMITTEXT, 0, 0);  // as long as the system allows
   SendMessageA(numberEdit_, EM_SETSEL, 0, 0);        // the caret at the start, nothing selected
-  focus_ = forumButton;                              // the first tab stop
   return true;
 }
 
@@ -214,8 +230,7 @@ DWORD WINAPI MainWindow::QueryThread(void* window) {
 }
 
 void MainWindow::OpenForumThread() {
-  const Text address =
-      ConcatText("http://", kForumHost, "/forum.php?mod=viewthread&tid=42&extra=page=1");
+  const Text address = layout::ForumThreadAddress();
   // Whether a browser opened is not the window's business.
   shellOpen_(nullptr, "open", address.str().c_str(), "", "", SW_SHOWNORMAL);
 }
@@ -282,7 +297,8 @@ void MainWindow::ShowMessage(const Text& message) {
   SendMessageA(hwnd_, kBoxMessage, TRUE, 0);
   // No owner, task-modal (0x2010): only the calling thread's windows wait for the box, and
   // OK, its only answer, needs no look.
-  MessageBoxA(nullptr, message.str().c_str(), kMessageCaption, MB_OK | MB_ICONERROR | MB_TASKMODAL);
+  MessageBoxA(nullptr, message.str().c_str(), layout::kMessageCaption,
+              MB_OK | MB_ICONERROR | MB_TASKMODAL);
   SendMessageA(hwnd_, kBoxMessage, FALSE, 0);
 }
 

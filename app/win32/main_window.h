@@ -10,14 +10,24 @@
 #include <functional>
 
 #include "app/hosts.h"
+#include "app/main_window_layout.h"
 #include "app/role_view.h"
 #include "app/win32/window_font.h"
 
 namespace zerulin {
 
-// The program's one window: a fixed 436 x 290 frame centred on the primary screen, holding
-// 标签1, 按钮2, 编辑框1, 超级列表框1 and 按钮1, created in that order. 按钮1 runs a query on
-// a thread of its own; 按钮2 opens the forum thread with the shell.
+// A control's identifier: 101 and up in the layout's order, so none is IDOK or IDCANCEL,
+// which Enter and Esc send.
+constexpr int ControlId(const layout::Control& control) {
+  for (size_t at = 0; at < layout::kControls.size(); ++at) {
+    if (layout::kControls[at] == &control) return 101 + static_cast<int>(at);
+  }
+  return 0;
+}
+
+// The program's one window, built from the layout: a fixed frame centred on the primary screen,
+// holding 标签1, 按钮2, 编辑框1, 超级列表框1 and 按钮1, created in that order. 按钮1 runs a query
+// on a thread of its own; 按钮2 opens the forum thread with the shell.
 //
 // The RoleView operations work from any thread: each is a message sent to the window (or its
 // list), carried out on the window's thread while the caller waits. A message box is shown on
@@ -27,14 +37,12 @@ class MainWindow : public RoleView {
   // ShellExecuteA's shape; tests put their own in.
   using ShellOpen = std::function<HINSTANCE(HWND, LPCSTR, LPCSTR, LPCSTR, LPCSTR, INT)>;
 
-  // Control identifiers; none is IDOK or IDCANCEL, which Enter and Esc send.
-  enum ControlId {
-    kNumberLabelId = 101,
-    kForumButtonId,
-    kNumberEditId,
-    kRoleListId,
-    kQueryButtonId
-  };
+  // The controls' identifiers.
+  static constexpr int kNumberLabelId = ControlId(layout::kNumberLabel);
+  static constexpr int kForumButtonId = ControlId(layout::kForumButton);
+  static constexpr int kNumberEditId = ControlId(layout::kNumberEdit);
+  static constexpr int kRoleListId = ControlId(layout::kRoleList);
+  static constexpr int kQueryButtonId = ControlId(layout::kQueryButton);
 
   explicit MainWindow(Text roleHost = kRoleHost, ShellOpen shellOpen = ShellExecuteA);
   ~MainWindow() override;
@@ -54,8 +62,8 @@ class MainWindow : public RoleView {
   void ShowRows(const RoleTable& table) override;
   void ShowMessage(const Text& message) override;
 
-  // Opens http://<forum host>/forum.php?mod=viewthread&tid=42&extra=page=1 with the shell's
-  // "open"; whatever the shell answers, the window does not change.
+  // Opens layout::ForumThreadAddress with the shell's "open"; whatever the shell answers, the
+  // window does not change.
   void OpenForumThread();
 
   // Queries started by 按钮1 that have not ended yet; the window's thread only.
@@ -66,8 +74,8 @@ class MainWindow : public RoleView {
   static DWORD WINAPI QueryThread(void* window);
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
   bool OnCreate();
-  HWND CreateControl(const char* className, const char* text, DWORD style, int id,
-                     std::array<int, 4> place);
+  HWND CreateControl(const layout::Control& control);
+  HFONT FontOf(layout::FontName name) const;
   void OnCommand(int id, int code);
   void OnQueryClicked();
   void OnActivate(WPARAM state);

@@ -4,13 +4,11 @@
 
 #include <climits>
 
-#include "app/role_view.h"
-#include "match/codepage.h"
+#include "app/main_window_layout.h"
 
 namespace zerulin {
 namespace {
 
-constexpr int kColumnWidths[] = {30, 120, 80, 50, 100};
 constexpr COLORREF kBlack = RGB(0, 0, 0);
 constexpr COLORREF kWhite = RGB(255, 255, 255);
 
@@ -26,11 +24,11 @@ bool SetUpRoleList(HWND list) {
               SendMessageA(list, LVM_SETTEXTBKCOLOR, 0, kWhite) &&
               SendMessageA(list, LVM_SETBKCOLOR, 0, kWhite);
   for (int column = 0; column < kRoleColumnCount; ++column) {
-    const Text title = Utf8ToGbk(Bytes(kRoleColumnTitles[column]));
+    const Text title = layout::kColumns[column].title;
     LVCOLUMNA description{};
     description.mask = LVCF_FMT | LVCF_WIDTH | LVCF_TEXT;
     description.fmt = LVCFMT_LEFT;
-    description.cx = kColumnWidths[column];
+    description.cx = layout::kColumns[column].width;
     description.pszText = Pointer(title);
     done = done && SendMessageA(list, LVM_INSERTCOLUMNA, column,
                                 reinterpret_cast<LPARAM>(&description)) == column;

@@ -2,12 +2,15 @@
 
 #include <cstring>
 
+#include "app/main_window_layout.h"
+
 namespace zerulin {
 
 LOGFONTA WindowFontRecord(const char* faceName) {
   LOGFONTA record{};
-  record.lfHeight = -14;  // negative: the character height, not the cell height
-  record.lfWeight = FW_BOLD;
+  record.lfHeight =
+      -layout::kFontCharacterHeight;  // negative: the character height, not the cell's
+  record.lfWeight = layout::kFontWeight;
   record.lfCharSet = DEFAULT_CHARSET;
   record.lfOutPrecision = OUT_DEFAULT_PRECIS;
   record.lfClipPrecision = CLIP_DEFAULT_PRECIS;

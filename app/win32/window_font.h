@@ -1,4 +1,4 @@
-// WindowFont: the bold 14-pixel fonts of the number box and the buttons.
+// WindowFont: the fonts A and B of the number box and the buttons.
 #pragma once
 
 #include <windows.h>
@@ -13,8 +13,8 @@ struct FontDeleter {
 };
 using FontHandle = std::unique_ptr<std::remove_pointer_t<HFONT>, FontDeleter>;
 
-// The record both fonts are made from: `faceName` (code page 936), 14 pixels high, bold, any
-// character set, proof quality, everything else at its default.
+// The record both fonts are made from: `faceName` (code page 936), the layout's height and weight,
+// any character set, proof quality, everything else at its default.
 LOGFONTA WindowFontRecord(const char* faceName);
 
 // A font from WindowFontRecord(faceName); null when the system cannot make it.

@@ -15,10 +15,11 @@ bool BodyBuffer::Expect(size_t length) noexcept {
 }
 
 bool BodyBuffer::Append(const char* data, size_t size) noexcept {
-  if (size > kMaxLength - bytes_.size()) return false;
+  if (size > kMaxBodyLength - bytes_.size()) return false;
   try {
     if (bytes_.size() + size > bytes_.capacity()) {
-      bytes_.reserve(std::min(std::max(bytes_.capacity() * 2, bytes_.size() + size), kMaxLength));
+      bytes_.reserve(
+          std::min(std::max(bytes_.capacity() * 2, bytes_.size() + size), kMaxBodyLength));
     }
     bytes_.append(data, size);
     return true;

@@ -4,14 +4,14 @@
 #include <cstddef>
 #include <string>
 
+#include "http/transfer.h"
+
 namespace zerulin {
 
 // Grows by doubling, so each received piece is copied a bounded number of times on average;
 // never a copy of the whole body per piece.
 class BodyBuffer {
  public:
-  // Bytes are counted in 32 bits: a body holds at most 2^31 - 1 of them.
-  static constexpr size_t kMaxLength = 0x7FFFFFFF;
   // Most that an announced length reserves ahead: pages are a few kilobytes to some tens, and
   // a false announcement must not cost more than this.
   static constexpr size_t kMaxReservation = size_t{1} << 20;
@@ -19,7 +19,7 @@ class BodyBuffer {
   // Makes room ahead for a body announced as `length` bytes, up to kMaxReservation. False
   // when memory ran out.
   bool Expect(size_t length) noexcept;
-  // Appends `size` bytes. False, the buffer unchanged, when the body would pass kMaxLength or
+  // Appends `size` bytes. False, the buffer unchanged, when the body would pass kMaxBodyLength or
   // memory ran out.
   bool Append(const char* data, size_t size) noexcept;
   // The bytes received, leaving the buffer empty.

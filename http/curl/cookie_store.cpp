@@ -1,11 +1,12 @@
 #include "http/curl/cookie_store.h"
 
-#include <cctype>
 #include <cstdint>
 #include <map>
 #include <mutex>
 #include <unordered_map>
 #include <utility>
+
+#include "text/ascii.h"
 
 namespace zerulin::cookie_store {
 namespace {
@@ -33,9 +34,7 @@ std::string DomainOf(std::string_view line) {
   if (line.starts_with(kHttpOnly)) line.remove_prefix(kHttpOnly.size());
   line = line.substr(0, line.find('\t'));
   if (line.starts_with('.')) line.remove_prefix(1);
-  std::string domain(line);
-  for (char& c : domain) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return domain;
+  return AsciiLowered(std::string(line));
 }
 
 std::map<std::string, std::string> ByKey(const std::vector<std::string>& lines) {

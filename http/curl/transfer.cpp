@@ -13,8 +13,8 @@
 
 #include "http/curl/body_buffer.h"
 #include "http/curl/cookie_store.h"
-#include "http/header_text.h"
 #include "http/redirect.h"
+#include "text/ascii.h"
 
 namespace zerulin {
 namespace {
@@ -28,9 +28,6 @@ bool CurlReady() {
   return ready;
 }
 [[maybe_unused]] const bool curlReadyAtLoad = CurlReady();
-
-std::atomic<long> connectTimeoutSeconds{60};
-std::atomic<long> stallTimeoutSeconds{30};
 
 struct TrustedCertificates {
   std::mutex mutex;
@@ -104,7 +101,7 @@ bool OnlyChunked(std::string_view codings) {
   while (!codings.empty()) {
     const size_t comma = std::min(codings.find(','), codings.size());
     const std::string_view coding = TrimBlanks(codings.substr(0, comma));
-    if (!coding.empty() && !EqualsIgnoringCase(coding, "chunked")) return false;
+    if (!coding.empty() && !EqualsIgnoringAsciiCase(coding, "chunked")) return false;
     codings.remove_prefix(std::min(comma + 1, codings.size()));
   }
   return true;
@@ -173,7 +170,7 @@ bool ReadBodyAfterHeaders(HopResponse& response) {
     return false;
   }
   if (!response.expectBody) return true;
-  if (response.otherCoding || response.contentLength > BodyBuffer::kMaxLength ||
+  if (response.otherCoding || response.contentLength > kMaxBodyLength ||
       !response.body.Expect(response.contentLength.value_or(0))) {
     response.bodyRefused = true;
     return false;
@@ -203,9 +200,10 @@ bool ReadHeaderLine(std::string_view line, HopResponse& response) {
   if (const size_t colon = line.find(':'); colon != std::string_view::npos) {
     const std::string_view name = line.substr(0, colon);
     const std::string_view value = TrimBlanks(line.substr(colon + 1));
-    if (EqualsIgnoringCase(name, "Location")) response.location = value;
-    if (EqualsIgnoringCase(name, "Content-Length")) response.contentLength = ContentLengthOf(value);
-    if (EqualsIgnoringCase(name, "Transfer-Encoding") && !OnlyChunked(value)) {
+    if (EqualsIgnoringAsciiCase(name, "Location")) response.location = value;
+    if (EqualsIgnoringAsciiCase(name, "Content-Length"))
+      response.contentLength = ContentLengthOf(value);
+    if (EqualsIgnoringAsciiCase(name, "Transfer-Encoding") && !OnlyChunked(value)) {
       response.otherCoding = true;
     }
   }
@@ -245,7 +243,7 @@ Slist HeaderList(const std::vector<std::string>& lines, bool withCredentials) {
     if (!withCredentials && IsCredentialLine(line)) continue;
     const std::string_view name = TrimBlanks(std::string_view(line).substr(0, colon));
     for (size_t i = 0; i < kSuppressed.size(); ++i) {
-      if (EqualsIgnoringCase(name, kSuppressed[i])) present[i] = true;
+      if (EqualsIgnoringAsciiCase(name, kSuppressed[i])) present[i] = true;
     }
     // libcurl reads "Name:" with nothing after it as "remove Name"; "Name;" sends "Name:".
     const bool emptyValue = TrimBlanks(std::string_view(line).substr(colon + 1)).empty();
@@ -279,9 +277,8 @@ std::string CookieAddress(const HopTarget& hop) {
     if (kKept.find(c) != std::string_view::npos) {
       address += c;
     } else {
-      constexpr char kHex[] = "0123456789ABCDEF";
       const auto byte = static_cast<unsigned char>(c);
-      address += {'%', kHex[byte >> 4], kHex[byte & 15]};
+      address += {'%', AsciiUpper(HexDigit(byte >> 4)), AsciiUpper(HexDigit(byte))};
     }
   }
   return address;
@@ -310,6 +307,7 @@ std::vector<std::string> CookieLines(CURL* curl) {
 // Ends a transfer once bytes have flowed and then none moved for the stall limit. libcurl's
 // low-speed check averages over several seconds, so after a burst it would wait far longer.
 struct StallWatch {
+  std::chrono::seconds limit;
   curl_off_t moved = 0;
   std::chrono::steady_clock::time_point since = std::chrono::steady_clock::now();
 };
@@ -323,15 +321,10 @@ int OnProgress(void* context, curl_off_t, curl_off_t received, curl_off_t, curl_
     return 0;
   }
   // Before the first byte the low-speed limit does the watching.
-  return watch.moved > 0 && now - watch.since >= std::chrono::seconds(stallTimeoutSeconds.load());
+  return watch.moved > 0 && now - watch.since >= watch.limit;
 }
 
 }  // namespace
-
-void SetTransferTimeoutsForTesting(TransferTimeouts timeouts) {
-  connectTimeoutSeconds = static_cast<long>(timeouts.connect.count());
-  stallTimeoutSeconds = static_cast<long>(timeouts.stall.count());
-}
 
 void SetTrustedCertificatesForTesting(std::string path) {
   TrustedCertificates& trusted = Trusted();
@@ -385,7 +378,7 @@ struct Transfer::Handle {
         response.stopAtHeaders = true;
       }
     }
-    StallWatch watch;
+    StallWatch watch{.limit = CurrentTransferTimeouts().stall};
     options.Set(CURLOPT_HEADERDATA, &response)
         .Set(CURLOPT_WRITEDATA, &response)
         .Set(CURLOPT_XFERINFODATA, &watch)
@@ -421,6 +414,7 @@ TransferResult Transfer::Run(const TransferRequest& request) {
     std::lock_guard lock(trusted.mutex);
     certificates = trusted.path;
   }
+  const TransferTimeouts timeouts = CurrentTransferTimeouts();
   Options options(curl);
   options.Set(CURLOPT_NOSIGNAL, 1L)
       .Set(CURLOPT_PROTOCOLS_STR, "http,https")
@@ -435,10 +429,9 @@ TransferResult Transfer::Run(const TransferRequest& request) {
       .Set(CURLOPT_HEADERFUNCTION, OnHeaderLine)
       .Set(CURLOPT_WRITEFUNCTION, OnBodyBytes)
       .Set(CURLOPT_XFERINFOFUNCTION, OnProgress)
-      .Set(CURLOPT_BUFFERSIZE, static_cast<long>(CURL_MAX_READ_SIZE))
-      .Set(CURLOPT_CONNECTTIMEOUT, connectTimeoutSeconds.load())
+      .Set(CURLOPT_CONNECTTIMEOUT, static_cast<long>(timeouts.connect.count()))
       .Set(CURLOPT_LOW_SPEED_LIMIT, 1L)
-      .Set(CURLOPT_LOW_SPEED_TIME, stallTimeoutSeconds.load());
+      .Set(CURLOPT_LOW_SPEED_TIME, static_cast<long>(timeouts.stall.count()));
   if (!certificates.empty()) options.Set(CURLOPT_CAINFO, certificates.c_str());
   if (request.useCookieStore) options.Set(CURLOPT_COOKIEFILE, "");  // the cookie engine on
   if (!options.ok()) return TransferResult();

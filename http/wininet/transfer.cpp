@@ -17,14 +17,7 @@
 namespace zerulin {
 namespace {
 
-std::atomic<DWORD> connectTimeoutMs{60000};
-std::atomic<DWORD> receiveTimeoutMs{30000};
-
-// Largest body a Bytes value holds; a longer one does not arrive whole and gives no body.
-constexpr uint64_t kMaxBody = INT32_MAX;
-
 constexpr DWORD kReadSize = 1024;
-constexpr DWORD kRawHeaderBuffer = 5000;
 
 DWORD RequestFlags(const TransferRequest& request) {
   DWORD flags = INTERNET_FLAG_RELOAD | INTERNET_FLAG_NEED_FILE;
@@ -121,11 +114,6 @@ std::optional<HopTarget> RedirectTarget(const HopTarget& from, const std::string
 
 }  // namespace
 
-void SetTransferTimeoutsForTesting(TransferTimeouts timeouts) {
-  connectTimeoutMs = static_cast<DWORD>(timeouts.connect.count() * 1000);
-  receiveTimeoutMs = static_cast<DWORD>(timeouts.stall.count() * 1000);
-}
-
 // The handles of one request: the internet handle for all of it, a connection and a request
 // handle for each hop, closed most recent first.
 struct Transfer::Handle {
@@ -161,9 +149,10 @@ bool Transfer::Handle::Open(const TransferRequest& request) {
         InternetOpenA(request.agent.c_str(), INTERNET_OPEN_TYPE_PROXY, proxyName.c_str(), "", 0);
   }
   if (internet == nullptr) return false;
-  for (auto [option, value] :
-       {std::pair{INTERNET_OPTION_CONNECT_TIMEOUT, connectTimeoutMs.load()},
-        std::pair{INTERNET_OPTION_RECEIVE_TIMEOUT, receiveTimeoutMs.load()}}) {
+  const TransferTimeouts timeouts = CurrentTransferTimeouts();
+  for (auto [option, limit] : {std::pair{INTERNET_OPTION_CONNECT_TIMEOUT, timeouts.connect},
+                               std::pair{INTERNET_OPTION_RECEIVE_TIMEOUT, timeouts.stall}}) {
+    DWORD value = static_cast<DWORD>(std::chrono::milliseconds(limit).count());
     InternetSetOptionA(internet, option, &value, sizeof value);
   }
   return true;
@@ -192,13 +181,13 @@ TransferResult Transfer::Handle::ReadAnswer(const std::string& verb) {
   const std::optional<uint64_t> announced =
       verb == "HEAD" || status == 204 || status == 304 ? std::nullopt : AnnouncedLength(request);
   TransferResult result;
-  bool whole = announced.value_or(0) <= kMaxBody;
+  bool whole = announced.value_or(0) <= kMaxBodyLength;
   char piece[kReadSize];
   while (whole) {
     DWORD read = 0;
     if (!InternetReadFile(request, piece, kReadSize, &read)) whole = false;
     if (read == 0) break;
-    if (result.body.size() + read > kMaxBody) {
+    if (result.body.size() + read > kMaxBodyLength) {
       whole = false;
       break;
     }
@@ -210,10 +199,11 @@ TransferResult Transfer::Handle::ReadAnswer(const std::string& verb) {
   // Only a block that fits with its terminating zero and starts with a status line counts:
   // Wine reports success with a cut-off block when it does not fit, and with a bare CR LF when
   // no answer came.
-  std::string raw(kRawHeaderBuffer, ' ');
-  DWORD length = kRawHeaderBuffer;
+  constexpr DWORD kCapacity = kRawHeaderCapacity;
+  std::string raw(kCapacity, ' ');
+  DWORD length = kCapacity;
   if (HttpQueryInfoA(request, HTTP_QUERY_RAW_HEADERS_CRLF, raw.data(), &length, nullptr) &&
-      length < kRawHeaderBuffer && raw[length] == '\0' && raw.starts_with("HTTP/")) {
+      length < kCapacity && raw[length] == '\0' && raw.starts_with("HTTP/")) {
     raw.resize(length);
     result.headers = std::move(raw);
   }

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "text/ascii.h"
+
 namespace zerulin {
 namespace {
 
@@ -33,10 +35,9 @@ void AppendLiteral(char32_t c, bool inClass, std::u16string* out) {
   bool escaped = inClass ? !IsLetter(unit) && !IsDigit(unit) && unit != u' '
                          : kSpecial.find(unit) != kSpecial.npos;
   if (c < 0x20 || c == 0x7F) {
-    constexpr char16_t kHex[] = u"0123456789abcdef";
     *out += u"\\x{";
-    *out += kHex[c >> 4];
-    *out += kHex[c & 0xF];
+    *out += static_cast<char16_t>(HexDigit(c >> 4));
+    *out += static_cast<char16_t>(HexDigit(c));
     *out += u'}';
   } else if (c < 0x80 && escaped) {
     *out += u'\\';

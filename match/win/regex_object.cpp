@@ -14,13 +14,11 @@
 #include "match/codepage.h"
 #include "text/bytes.h"
 #include "text/find.h"
+#include "text/quote_marker.h"
 #include "text/replace.h"
 
 namespace zerulin {
 namespace {
-
-// The quote marker "#引号" in code page 936.
-constexpr std::string_view kQuoteMarker = "#\xD2\xFD\xBA\xC5";
 
 // A VARIANT that clears itself.
 struct Variant : VARIANT {

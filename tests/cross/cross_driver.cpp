@@ -19,17 +19,17 @@
 #include "http/web_access.h"
 #include "match/codepage.h"
 #include "match/regex_object.h"
+#include "text/ascii.h"
 
 namespace zerulin {
 namespace {
 
 std::string Hex(std::string_view bytes) {
   if (bytes.empty()) return "-";
-  static constexpr char kDigits[] = "0123456789abcdef";
   std::string hex;
   for (unsigned char c : bytes) {
-    hex += kDigits[c >> 4];
-    hex += kDigits[c & 15];
+    hex += HexDigit(c >> 4);
+    hex += HexDigit(c);
   }
   return hex;
 }

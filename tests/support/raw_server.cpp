@@ -12,6 +12,8 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#include "text/ascii.h"
+
 namespace zerulin::loopback {
 namespace {
 
@@ -36,8 +38,7 @@ bool IsWholeRequest(const std::string& bytes) {
   if (!std::isupper(static_cast<unsigned char>(bytes[0]))) return true;
   const size_t end = bytes.find("\r\n\r\n");
   if (end == std::string::npos) return false;
-  std::string head = bytes.substr(0, end);
-  for (char& c : head) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  const std::string head = AsciiLowered(bytes.substr(0, end));
   const size_t field = head.find("\r\ncontent-length:");
   const size_t bodyLength =
       field == std::string::npos ? 0 : std::strtoul(&head[field + 17], nullptr, 10);

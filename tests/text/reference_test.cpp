@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tests/text/reference_walk.h"
+#include "text/ascii.h"
 #include "text/case.h"
 #include "text/find.h"
 #include "text/integer.h"
@@ -76,12 +77,11 @@ class Random {
 };
 
 std::string Hex(std::string_view bytes) {
-  static const char kDigits[] = "0123456789ABCDEF";
   std::string hex;
   for (unsigned char byte : bytes) {
     if (!hex.empty()) hex += ' ';
-    hex += kDigits[byte >> 4];
-    hex += kDigits[byte & 15];
+    hex += HexDigit(byte >> 4);
+    hex += HexDigit(byte);
   }
   return "[" + hex + "]";
 }

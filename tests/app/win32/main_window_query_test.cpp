@@ -108,7 +108,7 @@ class MainWindowQueryTest : public ::testing::Test {
 };
 
 TEST_F(MainWindowQueryTest, AClickOnQueryListsTheRolesOfTheNumber) {
-  const Rows expected = AccountRows(kSampleNumber);
+  const Rows expected = AccountRows(layout::kSampleNumber);
   ASSERT_EQ(expected.size(), 5u);
   ClickCentre(Control(MainWindow::kQueryButtonId));
   EXPECT_TRUE(PumpUntil([&] { return ShownRows() == expected; }))
@@ -120,7 +120,7 @@ TEST_F(MainWindowQueryTest, AClickOnQueryListsTheRolesOfTheNumber) {
 }
 
 TEST_F(MainWindowQueryTest, ANumberWithoutRolesShowsTheNoMatchBoxAndKeepsTheRows) {
-  Query(kSampleNumber);
+  Query(layout::kSampleNumber);
   ASSERT_TRUE(PumpUntil([&] { return ShownRows().size() == 5; }));
   for (const char* number : {"1234509876", ""}) {
     SCOPED_TRACE(number);
@@ -128,7 +128,7 @@ TEST_F(MainWindowQueryTest, ANumberWithoutRolesShowsTheNoMatchBoxAndKeepsTheRows
     ExpectErrorBox(kNoMatch);
     CloseMessageBoxes();
     ASSERT_TRUE(PumpUntil([&] { return window_.RunningQueries() == 0; }));
-    EXPECT_EQ(ShownRows(), AccountRows(kSampleNumber));
+    EXPECT_EQ(ShownRows(), AccountRows(layout::kSampleNumber));
   }
 }
 
@@ -148,13 +148,13 @@ TEST_F(MainWindowQueryTest, ThePatternFailureBoxIsShownTheSameWay) {
 TEST_F(MainWindowQueryTest, TwoQuickClicksBothEndAndTheListHoldsOneQuerysWholeRows) {
   // Clicks handled at once, so the second comes while the first query runs.
   const HWND query = Control(MainWindow::kQueryButtonId);
-  SetWindowTextA(Control(MainWindow::kNumberEditId), kSampleNumber);
+  SetWindowTextA(Control(MainWindow::kNumberEditId), layout::kSampleNumber);
   SendMessageA(query, BM_CLICK, 0, 0);
   SetWindowTextA(Control(MainWindow::kNumberEditId), "1000000007");
   SendMessageA(query, BM_CLICK, 0, 0);
   EXPECT_EQ(window_.RunningQueries(), 2);
   ASSERT_TRUE(PumpUntil([&] { return window_.RunningQueries() == 0; }));
-  EXPECT_THAT(ShownRows(), AnyOf(Eq(AccountRows(kSampleNumber)), Eq(AccountRows("1000000007"))));
+  EXPECT_THAT(ShownRows(), AnyOf(Eq(AccountRows(layout::kSampleNumber)), Eq(AccountRows("1000000007"))));
 }
 
 // Runs `operation` on a thread of its own while this one handles the window's messages, and
