@@ -63,12 +63,6 @@ struct TransferResult {
   std::string body;
 };
 
-// Makes later transfers trust the certificates in the PEM file `path`; for tests, whose https
-// servers have certificates of their own. On Linux they replace the system's, and empty goes
-// back to the system's; on Windows the file's first certificate joins the user's trusted roots
-// for good, and empty changes nothing.
-void SetTrustedCertificatesForTesting(std::string path);
-
 // The handles of one request: a libcurl easy handle, or WinInet's. Opening them never sends
 // anything.
 class Transfer {

@@ -84,9 +84,8 @@ std::string OneLine(std::string_view text) {
 }  // namespace
 
 Bytes WebAccess(const Text& url, const WebAccessOptions& options) {
-  int method = options.method.value_or(0);
-  if (method < 0 || method > 2) method = 0;
-  static constexpr const char* kVerbs[] = {"GET", "POST", "HEAD"};
+  const int method = options.method.value_or(kGet);
+  const char* const verb = method == kPost ? "POST" : method == kHead ? "HEAD" : "GET";
 
   const std::optional<HopTarget> first = FirstHop(url);
   if (!first) return Bytes();
@@ -103,7 +102,7 @@ Bytes WebAccess(const Text& url, const WebAccessOptions& options) {
   if (options.extraHeaders) *options.extraHeaders = block;
   TransferRequest request{
       .first = *first,
-      .verb = kVerbs[method],
+      .verb = verb,
       .agent = OneLine(AgentString(callerHeaders).view()),
       .headerLines = std::move(*lines),
       .proxy = options.proxy.value_or(Text()).str(),
@@ -113,7 +112,7 @@ Bytes WebAccess(const Text& url, const WebAccessOptions& options) {
       .followRedirects = !options.noRedirect.value_or(false),
       .useCookieStore = options.cookieText == nullptr,
   };
-  if (method != 0) {
+  if (method == kPost || method == kHead) {
     Bytes postBytes = options.postBytes ? *options.postBytes : Bytes();
     if (postBytes.empty()) {
       postBytes = TextToBytes(options.postText.value_or(Text()));

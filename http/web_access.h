@@ -8,9 +8,12 @@
 
 namespace zerulin {
 
+// The methods WebAccessOptions::method names; any other number is GET.
+enum WebMethod : int { kGet = 0, kPost = 1, kHead = 2 };
+
 // The optional arguments of WebAccess. A null pointer is an absent in/out or out argument.
 struct WebAccessOptions {
-  std::optional<int> method = {};     // 0 GET, 1 POST, 2 HEAD; anything else is GET
+  std::optional<int> method = {};     // a WebMethod; absent or anything else is GET
   std::optional<Text> postText = {};  // the POST/HEAD body when *postBytes is empty
   // Supplying a cookie variable at all, even holding the empty text, switches the
   // process-wide cookie store off for this request; the answer's cookies are merged into it.

@@ -11,7 +11,8 @@ cd "$(dirname "$0")/.."
 seed="${1:-936}"
 work="$(mktemp -d)"
 cleanup() {
-  [[ -n "${demo_pid:-}" ]] && kill "$demo_pid" 2>/dev/null || true
+  [[ -n "${service:-}" ]] && kill "$service" 2>/dev/null || true
+  rm -f "${service_log:-}"
   python3 tests/support/recorder.py stop "$work/recorder"
   rm -rf "$work"
 }
@@ -37,11 +38,10 @@ check=0
 python3 scripts/cross_compare.py "$work/cases" "$work/linux" "$work/windows" \
   "$work/linux.requests.http" "$work/windows.requests.http" || check=1
 
-# The whole query of every demo account, through both programs against one demo service.
-# zerulin-query asks the address it was built with, 127.0.0.1:8936.
-build/default/tools/zerulin-demo-service 8936 2>/dev/null &
-demo_pid=$!
-sleep 1
+# The whole query of every demo account, through both programs against one demo service, on
+# the address both were built to ask.
+source scripts/demo_service.sh
+start_demo_service build/default cross_check
 # Wine now and then kills a query process as it exits, its table already printed (status 137,
 # about one run in twenty here); such a run is made again, twice at most.
 windows_query() {

@@ -6,20 +6,21 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash scripts/setup.sh run
-# A build folder of its own, with the hosts set anew each time: whatever another build was
-# configured with, this one asks the demo service it starts.
-cmake --preset run
+# A build folder of its own, with the hosts set back to their defaults each time: whatever
+# another build was configured with, this one asks the demo service it starts.
+cmake --preset run -U ZERULIN_ROLE_HOST -U ZERULIN_FORUM_HOST
 cmake --build --preset run -j2
 
 build=build/run
-port=8936  # the port of the built-in service host, 127.0.0.1:8936
 source scripts/demo_service.sh
 trap 'kill "${service:-}" 2>/dev/null || true; rm -f "${service_log:-}"' EXIT
-start_demo_service "$build" "$port" run
+start_demo_service "$build" run
 
 if [[ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]]; then
   "$build/app/zerulin"
 else
-  echo "run: no display; the query for ${1:-2718281828} in the terminal:"
-  "$build/app/zerulin-query" "${1:-2718281828}"
+  # The number the window's number box starts with.
+  sample="$(sed -n 's/.*kSampleNumber\[\] = "\([0-9]*\)";.*/\1/p' app/main_window_layout.h)"
+  echo "run: no display; the query for ${1:-$sample} in the terminal:"
+  "$build/app/zerulin-query" "${1:-$sample}"
 fi

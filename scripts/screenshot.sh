@@ -11,7 +11,7 @@ fi
 build="${BUILD_DIR:-build/run}"
 source scripts/demo_service.sh
 trap 'kill "${service:-}" 2>/dev/null || true; rm -f "${service_log:-}"' EXIT
-start_demo_service "$build" 8936 screenshot
+start_demo_service "$build" screenshot
 QT_QPA_PLATFORM=xcb "$build/app/zerulin" &
 window=$!
 trap 'kill "$window" "$service" 2>/dev/null || true; rm -f "$service_log"' EXIT

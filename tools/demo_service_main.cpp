@@ -30,7 +30,7 @@ std::string DefaultAccountsPath() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  int port = argc > 1 ? std::atoi(argv[1]) : 8936;
+  int port = argc > 1 ? std::atoi(argv[1]) : ZERULIN_DEMO_PORT;
   const std::string path = argc > 2 ? argv[2] : DefaultAccountsPath();
   std::ifstream file(path);
   if (port <= 0 || port > 65535 || !file) {

@@ -189,8 +189,8 @@ class ProgressLine {
 
   void Show(int ended) {
     if (!shown_) return;
-    std::string line = "zerulin-query: " + std::to_string(ended) + " of " + std::to_string(total_) +
-                       " numbers done";
+    std::string line = std::string("zerulin-query: ") + std::to_string(ended) + " of " +
+                       std::to_string(total_) + " numbers done";
     const size_t length = line.size();
     if (length < length_) line.append(length_ - length, ' ');
     err_ << '\r' << line << std::flush;
@@ -263,7 +263,8 @@ class ResultWriter {
   std::string MessageOf(const QueryResult& result) const {
     switch (result.status) {
       case QueryStatus::kNotANumber:
-        return "\"" + TableCell(result.number) + "\" is not a QQ number: give 5 to 12 digits";
+        return std::string("\"") + TableCell(result.number) +
+               "\" is not a QQ number: give 5 to 12 digits";
       case QueryStatus::kNoAnswer:
         return service_ +
                " could not be reached or did not answer: start the demo service "

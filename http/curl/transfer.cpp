@@ -13,6 +13,7 @@
 
 #include "http/curl/body_buffer.h"
 #include "http/curl/cookie_store.h"
+#include "http/curl/trusted_certificates.h"
 #include "http/redirect.h"
 #include "text/ascii.h"
 

@@ -1,14 +1,5 @@
 #include "tests/support/raw_server.h"
 
-#include <arpa/inet.h>
-#include <fcntl.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
-#include <cctype>
-#include <cerrno>
 #include <cstdlib>
 #include <stdexcept>
 
@@ -17,72 +8,67 @@
 namespace zerulin::loopback {
 namespace {
 
-int ListenOnLoopback(int* port) {
-  const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t length = sizeof address;
-  if (fd < 0 || bind(fd, reinterpret_cast<sockaddr*>(&address), length) != 0 ||
-      listen(fd, 64) != 0 || getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
-    throw std::runtime_error("cannot listen on 127.0.0.1");
+// The values of every header line `name` (small letters, with its colon) in `head`, lowered.
+std::vector<std::string> HeaderValues(std::string_view head, std::string_view name) {
+  std::vector<std::string> values;
+  const std::string lowered = AsciiLowered(std::string(head));
+  for (size_t at = lowered.find("\r\n"); at != std::string::npos;
+       at = lowered.find("\r\n", at + 2)) {
+    if (lowered.compare(at + 2, name.size(), name) != 0) continue;
+    const size_t begin = at + 2 + name.size();
+    values.emplace_back(
+        TrimBlanks(std::string_view(lowered).substr(begin, lowered.find("\r\n", begin) - begin)));
   }
-  *port = ntohs(address.sin_port);
-  return fd;
+  return values;
 }
 
-// Whether `bytes` hold a whole request: the header block and as many body bytes as its
-// Content-Length says. Bytes that do not open with a letter (a TLS hello) count at once.
-bool IsWholeRequest(const std::string& bytes) {
-  if (bytes.empty()) return false;
-  if (!std::isupper(static_cast<unsigned char>(bytes[0]))) return true;
+// Where the first whole request in `bytes` ends: its header block and as many body bytes as
+// its Content-Length says; 0 while it is not whole. Bytes that do not open with a capital
+// letter (a TLS hello) count at once.
+size_t WholeRequestLength(const std::string& bytes) {
+  if (bytes.empty()) return 0;
+  if (bytes[0] < 'A' || bytes[0] > 'Z') return bytes.size();
   const size_t end = bytes.find("\r\n\r\n");
-  if (end == std::string::npos) return false;
-  const std::string head = AsciiLowered(bytes.substr(0, end));
-  const size_t field = head.find("\r\ncontent-length:");
-  const size_t bodyLength =
-      field == std::string::npos ? 0 : std::strtoul(&head[field + 17], nullptr, 10);
-  return bytes.size() >= end + 4 + bodyLength;
+  if (end == std::string::npos) return 0;
+  const std::vector<std::string> lengths = HeaderValues(bytes.substr(0, end), "content-length:");
+  const size_t length =
+      end + 4 + (lengths.empty() ? 0 : std::strtoul(lengths[0].c_str(), nullptr, 10));
+  return bytes.size() >= length ? length : 0;
 }
 
-// Waits until `fd` is ready for `events` or the server is told to stop; false when it must stop.
-bool WaitFor(int fd, short events, int wakeFd) {
-  pollfd fds[2] = {{fd, events, 0}, {wakeFd, POLLIN, 0}};
-  while (poll(fds, 2, -1) < 0) {
+// Whether the connection may carry another request after `reply` to `request`.
+bool KeepsOpen(const std::string& request, const std::string& reply) {
+  const size_t end = reply.find("\r\n\r\n");
+  if (request.starts_with("HEAD ") || !reply.starts_with("HTTP/1.1 ") || end == std::string::npos) {
+    return false;
   }
-  return (fds[1].revents & POLLIN) == 0;
-}
-
-bool WaitReadable(int fd, int wakeFd) { return WaitFor(fd, POLLIN, wakeFd); }
-
-// False when the client hung up first.
-bool SendAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t sent = send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
-    if (sent <= 0) return false;
-    bytes.remove_prefix(static_cast<size_t>(sent));
+  const std::string_view requestHead =
+      std::string_view(request).substr(0, request.find("\r\n\r\n"));
+  const std::string_view head = std::string_view(reply).substr(0, end);
+  for (const std::string_view either : {requestHead, head}) {
+    for (const std::string& value : HeaderValues(either, "connection:")) {
+      if (value == "close") return false;
+    }
   }
-  return true;
-}
-
-// Sends `bytes` over and over until the client hangs up or the server is told to stop.
-void SendEndlessly(int fd, std::string_view bytes, int wakeFd) {
-  size_t at = 0;
-  while (WaitFor(fd, POLLOUT, wakeFd)) {
-    const ssize_t sent =
-        send(fd, bytes.data() + at, bytes.size() - at, MSG_NOSIGNAL | MSG_DONTWAIT);
-    if (sent < 0 && (errno == EAGAIN || errno == EINTR)) continue;
-    if (sent <= 0) return;
-    at = (at + static_cast<size_t>(sent)) % bytes.size();
-  }
+  const std::vector<std::string> lengths = HeaderValues(head, "content-length:");
+  return lengths.size() == 1 && lengths[0] == std::to_string(reply.size() - end - 4);
 }
 
 }  // namespace
 
 RawServer::RawServer(Responder responder) : responder_(std::move(responder)) {
   listener_ = ListenOnLoopback(&port_);
-  if (pipe2(wakePipe_, O_CLOEXEC) != 0) throw std::runtime_error("no pipe");
-  thread_ = std::thread([this] { Serve(); });
+  // A connected pair: closing one end makes the other readable for every waiting thread.
+  int wakePort = 0;
+  const Socket wakeListener = ListenOnLoopback(&wakePort);
+  if (listener_ == kNoSocket || wakeListener == kNoSocket) {
+    throw std::runtime_error("cannot listen on 127.0.0.1");
+  }
+  stopping_ = ConnectToLoopback(wakePort);
+  stopped_ = AcceptConnection(wakeListener);
+  CloseSocket(wakeListener);
+  if (stopping_ == kNoSocket || stopped_ == kNoSocket) throw std::runtime_error("no wake pair");
+  acceptor_ = std::thread([this] { Serve(); });
 }
 
 RawServer::RawServer(std::string replyBytes, Then then)
@@ -90,15 +76,17 @@ RawServer::RawServer(std::string replyBytes, Then then)
           [reply = Reply{std::move(replyBytes), then}](const std::string&) { return reply; }) {}
 
 RawServer::~RawServer() {
-  (void)!write(wakePipe_[1], "x", 1);
-  thread_.join();
-  close(listener_);
-  close(wakePipe_[0]);
-  close(wakePipe_[1]);
+  CloseSocket(stopping_);
+  acceptor_.join();
+  for (Connection& connection : connections_) connection.thread.join();
+  CloseSocket(listener_);
+  CloseSocket(stopped_);
 }
 
+std::string RawServer::Host() const { return "127.0.0.1:" + std::to_string(port_); }
+
 std::string RawServer::Url(std::string_view path) const {
-  return "http://127.0.0.1:" + std::to_string(port_) + std::string(path);
+  return "http://" + Host() + std::string(path);
 }
 
 std::vector<std::string> RawServer::Requests() const {
@@ -107,46 +95,73 @@ std::vector<std::string> RawServer::Requests() const {
 }
 
 void RawServer::Serve() {
-  while (WaitReadable(listener_, wakePipe_[0])) {
-    const int connection = accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
-    if (connection < 0) continue;
-    Answer(connection);
+  while (WaitFor(listener_, /*forWriting=*/false, stopped_)) {
+    const Socket connection = AcceptConnection(listener_);
+    if (connection == kNoSocket) continue;
+    // Threads that have ended give their stacks back before another starts.
+    std::erase_if(connections_, [](Connection& served) {
+      if (!*served.ended) return false;
+      served.thread.join();
+      return true;
+    });
+    auto ended = std::make_shared<std::atomic<bool>>(false);
+    connections_.push_back({std::thread([this, connection, ended] {
+                              Answer(connection);
+                              *ended = true;
+                            }),
+                            ended});
   }
 }
 
-void RawServer::Answer(int connection) {
-  std::string request;
+void RawServer::Answer(Socket connection) {
+  std::string received;
   char buffer[16384];
-  while (!IsWholeRequest(request) && WaitReadable(connection, wakePipe_[0])) {
-    const ssize_t got = recv(connection, buffer, sizeof buffer, 0);
-    if (got <= 0) break;
-    request.append(buffer, static_cast<size_t>(got));
-  }
-  {
-    std::lock_guard lock(mutex_);
-    requests_.push_back(request);
-  }
-  const Reply reply = responder_(request);
-  if (SendAll(connection, reply.bytes) && !reply.endlessly.empty()) {
-    SendEndlessly(connection, reply.endlessly, wakePipe_[0]);
-  }
-  if (reply.then == Then::kStall) {
-    // Holds the connection open, reading and dropping, until the client gives up.
-    while (WaitReadable(connection, wakePipe_[0]) &&
-           recv(connection, buffer, sizeof buffer, 0) > 0) {
+  // False once the client has hung up or the server stops.
+  const auto receive = [&] {
+    if (!WaitFor(connection, false, stopped_)) return false;
+    const long got = ReceiveSome(connection, buffer, sizeof buffer);
+    if (got <= 0) return false;
+    received.append(buffer, static_cast<size_t>(got));
+    return true;
+  };
+  for (;;) {
+    size_t length = 0;
+    bool open = true;
+    while ((length = WholeRequestLength(received)) == 0 && (open = receive())) {
     }
-  } else if (reply.then == Then::kCloseAtNextRequest) {
-    WaitReadable(connection, wakePipe_[0]);
-  } else if (reply.then == Then::kReset) {
-    const linger abort{1, 0};  // closing now sends RST instead of FIN
-    setsockopt(connection, SOL_SOCKET, SO_LINGER, &abort, sizeof abort);
+    if (length == 0 && received.empty()) break;
+    const std::string request = length == 0 ? received : received.substr(0, length);
+    received.erase(0, request.size());
+    {
+      std::lock_guard lock(mutex_);
+      requests_.push_back(request);
+    }
+    const Reply reply = responder_(request);
+    bool sent = SendAll(connection, reply.bytes);
+    for (size_t at = 0; sent && !reply.endlessly.empty();) {
+      // A piece at a time, so that a stop is noticed between pieces.
+      const std::string_view piece = std::string_view(reply.endlessly).substr(at, 4096);
+      sent = WaitFor(connection, /*forWriting=*/true, stopped_) && SendAll(connection, piece);
+      at = (at + piece.size()) % reply.endlessly.size();
+    }
+    if (reply.then == Then::kStall) {
+      while (receive()) received.clear();
+    } else if (reply.then == Then::kCloseAtNextRequest) {
+      receive();
+    } else if (reply.then == Then::kServeOn && open && sent && KeepsOpen(request, reply.bytes)) {
+      continue;
+    }
+    CloseSocket(connection, reply.then == Then::kReset);
+    return;
   }
-  close(connection);
+  CloseSocket(connection);
 }
 
 int ClosedPort() {
   int port = 0;
-  close(ListenOnLoopback(&port));
+  const Socket probe = ListenOnLoopback(&port);
+  if (probe == kNoSocket) return 0;
+  CloseSocket(probe);
   return port;
 }
 

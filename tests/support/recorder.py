@@ -165,6 +165,11 @@ def main():
                 os.kill(int(f.read()), signal.SIGTERM)
         except (FileNotFoundError, ProcessLookupError):
             pass
+        for name in ("pid", "port", "tls_port"):
+            try:
+                os.remove(os.path.join(state, name))
+            except FileNotFoundError:
+                pass
         return
     os.makedirs(state, exist_ok=True)
     recorder = Recorder()  # already listening: connections wait for the child

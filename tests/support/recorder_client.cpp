@@ -1,21 +1,11 @@
 #include "tests/support/recorder_client.h"
 
-#include <winsock2.h>
-#include <ws2tcpip.h>
-
 #include <fstream>
+
+#include "tests/support/loopback_socket.h"
 
 namespace zerulin::loopback {
 namespace {
-
-// Winsock is started once and kept for the life of the test program.
-bool WinsockReady() {
-  static const bool ready = [] {
-    WSADATA data;
-    return WSAStartup(MAKEWORD(2, 2), &data) == 0;
-  }();
-  return ready;
-}
 
 std::string BodyOf(const std::string& answer) {
   const size_t end = answer.find("\r\n\r\n");
@@ -58,38 +48,18 @@ std::vector<std::string> RecorderClient::Requests(const std::string& prefix) con
 }
 
 std::string RecorderClient::Exchange(const std::string& request) const {
-  if (!WinsockReady() || port_ == 0) return std::string();
-  const SOCKET connection = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-  if (connection == INVALID_SOCKET) return std::string();
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_port = htons(static_cast<u_short>(port_));
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  if (port_ == 0) return std::string();
+  const Socket connection = ConnectToLoopback(port_);
+  if (connection == kNoSocket) return std::string();
   std::string answer;
-  if (connect(connection, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
-      send(connection, request.data(), static_cast<int>(request.size()), 0) ==
-          static_cast<int>(request.size())) {
+  if (SendAll(connection, request)) {
     char piece[4096];
-    for (int got; (got = recv(connection, piece, sizeof piece, 0)) > 0;) answer.append(piece, got);
+    for (long got; (got = ReceiveSome(connection, piece, sizeof piece)) > 0;) {
+      answer.append(piece, static_cast<size_t>(got));
+    }
   }
-  closesocket(connection);
+  CloseSocket(connection);
   return answer;
-}
-
-int ClosedPort() {
-  if (!WinsockReady()) return 0;
-  const SOCKET probe = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  int length = sizeof address;
-  int port = 0;
-  if (bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
-      getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length) == 0) {
-    port = ntohs(address.sin_port);
-  }
-  closesocket(probe);
-  return port;
 }
 
 }  // namespace zerulin::loopback

@@ -33,7 +33,4 @@ class RecorderClient {
   int tlsPort_ = 0;
 };
 
-// A port on 127.0.0.1 that nothing listens on.
-int ClosedPort();
-
 }  // namespace zerulin::loopback

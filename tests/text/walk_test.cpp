@@ -68,7 +68,7 @@ TEST(WalkTest, LeadByteAsLastByte) {
 TEST(WalkTest, ToIntegerSkipsSecondBytes) {
   for (int code = 0x80; code < 256; ++code) {
     SCOPED_TRACE(code);
-    EXPECT_EQ(ToInteger("7" + std::string(1, static_cast<char>(code)) + "5"), 7);
+    EXPECT_EQ(ToInteger(std::string{'7', static_cast<char>(code), '5'}), 7);
   }
 }
 

@@ -5,8 +5,11 @@
 #include <commctrl.h>
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdlib>
 #include <fstream>
+#include <memory>
+#include <mutex>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -15,8 +18,8 @@
 #include "app/fill_role_table.h"
 #include "app/win32/main_window.h"
 #include "match/codepage.h"
-#include "tests/app/win32/loopback_server.h"
 #include "tests/app/win32/window_driving.h"
+#include "tests/support/raw_server.h"
 
 namespace zerulin {
 namespace {
@@ -154,7 +157,8 @@ TEST_F(MainWindowQueryTest, TwoQuickClicksBothEndAndTheListHoldsOneQuerysWholeRo
   SendMessageA(query, BM_CLICK, 0, 0);
   EXPECT_EQ(window_.RunningQueries(), 2);
   ASSERT_TRUE(PumpUntil([&] { return window_.RunningQueries() == 0; }));
-  EXPECT_THAT(ShownRows(), AnyOf(Eq(AccountRows(layout::kSampleNumber)), Eq(AccountRows("1000000007"))));
+  EXPECT_THAT(ShownRows(),
+              AnyOf(Eq(AccountRows(layout::kSampleNumber)), Eq(AccountRows("1000000007"))));
 }
 
 // Runs `operation` on a thread of its own while this one handles the window's messages, and
@@ -212,15 +216,38 @@ TEST_F(MainWindowQueryTest, ControlOperationsFromAnotherThreadRunOnTheWindowsThr
   EXPECT_EQ(item.lParam, 0);
 }
 
+// A server that holds each request until told to answer it with an empty page.
 struct HeldRequests {
-  LoopbackServer server_{/*answering=*/false};
+  struct Gate {
+    std::mutex mutex;
+    std::condition_variable opened;
+    bool open = false;
+  };
+
+  // Opens the gate before the server goes, which waits for the requests it holds.
+  ~HeldRequests() { AnswerRequests(); }
+
+  void AnswerRequests() {
+    {
+      std::lock_guard lock(gate_->mutex);
+      gate_->open = true;
+    }
+    gate_->opened.notify_all();
+  }
+
+  std::shared_ptr<Gate> gate_ = std::make_shared<Gate>();
+  loopback::RawServer server_{[gate = gate_](const std::string&) {
+    std::unique_lock lock(gate->mutex);
+    gate->opened.wait(lock, [&] { return gate->open; });
+    return loopback::RawServer::Reply{"HTTP/1.1 200 OK\r\nContent-Length: 0\r\n\r\n"};
+  }};
 };
 
 // A window whose queries go to a server that holds each request until told to answer it with
 // an empty page.
 class BusyPointerTest : protected HeldRequests, public MainWindowQueryTest {
  protected:
-  BusyPointerTest() : MainWindowQueryTest(server_.host()) {}
+  BusyPointerTest() : MainWindowQueryTest(server_.Host()) {}
 
   // The pointer the window sets over control `id`, asked as the mouse asks it when it moves
   // there. (Under Wine's desktop, a pointer moved twice in a row can be set back to where it
@@ -240,14 +267,14 @@ TEST_F(BusyPointerTest, TheWindowShowsABusyPointerWhileAQueryRunsButNotWhileItsB
   EXPECT_EQ(PointerOver(MainWindow::kRoleListId), arrow);
 
   ClickCentre(Control(MainWindow::kQueryButtonId));
-  ASSERT_TRUE(PumpUntil([&] { return server_.RequestsArrived() == 1; }));
+  ASSERT_TRUE(PumpUntil([&] { return server_.Requests().size() == 1; }));
   // The pointer rests on 查询, which it clicked, and changes there at once.
   EXPECT_EQ(GetCursor(), busy);
   EXPECT_EQ(PointerOver(MainWindow::kRoleListId), busy);
   EXPECT_EQ(PointerOver(MainWindow::kForumButtonId), busy);
   EXPECT_EQ(PointerOver(MainWindow::kNumberEditId), textPointer);
 
-  server_.AnswerRequests();  // the empty page ends in the no-match box
+  AnswerRequests();  // the empty page ends in the no-match box
   ASSERT_TRUE(PumpUntil([] { return FindMessageBox(GetCurrentProcessId()) != nullptr; }));
   // The box opens in the middle of the screen; the pointer on 查询 turns back to the arrow.
   EXPECT_EQ(GetCursor(), arrow);

@@ -11,8 +11,8 @@
 
 #include "app/win32/main_window.h"
 #include "match/codepage.h"
-#include "tests/app/win32/loopback_server.h"
 #include "tests/app/win32/window_driving.h"
+#include "tests/support/raw_server.h"
 
 namespace zerulin {
 namespace {
@@ -127,8 +127,11 @@ TEST(ProgramCloseTest, ClosingEndsTheProgramAtOnceWithCodeZeroWhateverAQueryIsDo
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    LoopbackServer service(c.answering);
-    Program program(std::string(ZERULIN_WINDOW_PROBE) + " " + service.host());
+    // An empty page, which ends in the no-match box; or a server that reads and never answers.
+    loopback::RawServer service(
+        c.answering ? "HTTP/1.1 200 OK\r\nContent-Length: 0\r\n\r\n" : "",
+        c.answering ? loopback::RawServer::Then::kServeOn : loopback::RawServer::Then::kStall);
+    Program program(std::string(ZERULIN_WINDOW_PROBE) + " " + service.Host());
     ASSERT_TRUE(program.started());
     const HWND window = program.WaitForWindow();
     ASSERT_NE(window, nullptr);
@@ -137,7 +140,7 @@ TEST(ProgramCloseTest, ClosingEndsTheProgramAtOnceWithCodeZeroWhateverAQueryIsDo
       if (c.answering) {
         ASSERT_TRUE(PumpUntil([&] { return FindMessageBox(program.id()) != nullptr; }));
       } else {
-        ASSERT_TRUE(PumpUntil([&] { return service.RequestsArrived() == 1; }));
+        ASSERT_TRUE(PumpUntil([&] { return service.Requests().size() == 1; }));
       }
     }
     if (c.byCloseBox) {

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Takes docs/window-windows.png: zerulin.exe under Wine, filled from the demo service on its
-# built-in address 127.0.0.1:8936, in a 1024x768 Wine desktop on a virtual X screen.
+# built-in address, in a 1024x768 Wine desktop on a virtual X screen.
 # Needs the windows build and the demo service of the default build:
 #   cmake --build --preset windows --target zerulin
 #   cmake --build --preset default --target zerulin-demo-service
@@ -19,15 +19,10 @@ if [[ ! -f "$ZERULIN_WINEPREFIX/.zerulin-desktop" ]]; then
   touch "$ZERULIN_WINEPREFIX/.zerulin-desktop"
 fi
 
-service=""
-if (exec 3<>/dev/tcp/127.0.0.1/8936) 2>/dev/null; then
-  echo "screenshot: a service already listens on 127.0.0.1:8936; the picture shows its rows"
-else
-  build/default/tools/zerulin-demo-service 8936 tools/demo_accounts.tsv 2>/dev/null &
-  service=$!
-fi
+source scripts/demo_service.sh
+trap 'kill "${service:-}" 2>/dev/null || true; rm -f "${service_log:-}"; WINEPREFIX="$ZERULIN_WINEPREFIX" /usr/lib/wine/wineserver64 -k' EXIT
+start_demo_service build/default screenshot
 scripts/wine-run.sh build/windows/app/win32/zerulin.exe &
-trap '[[ -z "$service" ]] || kill "$service"; WINEPREFIX="$ZERULIN_WINEPREFIX" /usr/lib/wine/wineserver64 -k' EXIT
 
 for _ in $(seq 200); do
   xdotool search --name '^Zerulin' >/dev/null 2>&1 && break

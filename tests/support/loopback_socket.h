@@ -1,0 +1,38 @@
+// The few socket calls the loopback test servers and clients make, the same on every platform:
+// TCP on 127.0.0.1 only, through POSIX sockets or Winsock.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+namespace zerulin::loopback {
+
+// A socket of the platform, as a number; kNoSocket when there is none.
+using Socket = std::intptr_t;
+inline constexpr Socket kNoSocket = -1;
+
+// A socket listening on a free port of 127.0.0.1, and that port in *port; kNoSocket when the
+// platform gives none.
+Socket ListenOnLoopback(int* port);
+
+// The next connection made to `listener`; kNoSocket when accepting failed.
+Socket AcceptConnection(Socket listener);
+
+// A connection to `port` of 127.0.0.1; kNoSocket when nobody took it.
+Socket ConnectToLoopback(int port);
+
+// Waits until `socket` can be read from (or written to, with `forWriting`) or `wake` can be
+// read from; false when `wake` came first. A socket that failed counts as ready.
+bool WaitFor(Socket socket, bool forWriting, Socket wake);
+
+// Bytes received into `buffer`: 0 when the peer has closed, -1 on failure.
+long ReceiveSome(Socket socket, char* buffer, size_t size);
+
+// Sends all of `bytes`; false when the peer is gone first.
+bool SendAll(Socket socket, std::string_view bytes);
+
+// Closes `socket`; with `reset`, the peer gets a reset instead of an orderly end.
+void CloseSocket(Socket socket, bool reset = false);
+
+}  // namespace zerulin::loopback

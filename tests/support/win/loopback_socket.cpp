@@ -1,0 +1,94 @@
+#include "tests/support/loopback_socket.h"
+
+#include <winsock2.h>
+#include <ws2tcpip.h>
+
+namespace zerulin::loopback {
+namespace {
+
+// Winsock is started once and kept for the life of the test program.
+bool WinsockReady() {
+  static const bool ready = [] {
+    WSADATA data;
+    return WSAStartup(MAKEWORD(2, 2), &data) == 0;
+  }();
+  return ready;
+}
+
+sockaddr_in Loopback(int port) {
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(static_cast<u_short>(port));
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  return address;
+}
+
+Socket Of(SOCKET socket) {
+  return socket == INVALID_SOCKET ? kNoSocket : static_cast<Socket>(socket);
+}
+
+SOCKET Native(Socket socket) { return static_cast<SOCKET>(socket); }
+
+}  // namespace
+
+Socket ListenOnLoopback(int* port) {
+  if (!WinsockReady()) return kNoSocket;
+  const SOCKET listener = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+  sockaddr_in address = Loopback(0);
+  int length = sizeof address;
+  if (listener == INVALID_SOCKET ||
+      bind(listener, reinterpret_cast<sockaddr*>(&address), length) != 0 ||
+      listen(listener, SOMAXCONN) != 0 ||
+      getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+    if (listener != INVALID_SOCKET) closesocket(listener);
+    return kNoSocket;
+  }
+  *port = ntohs(address.sin_port);
+  return Of(listener);
+}
+
+Socket AcceptConnection(Socket listener) { return Of(accept(Native(listener), nullptr, nullptr)); }
+
+Socket ConnectToLoopback(int port) {
+  if (!WinsockReady()) return kNoSocket;
+  const SOCKET connection = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+  const sockaddr_in address = Loopback(port);
+  if (connection == INVALID_SOCKET ||
+      connect(connection, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+    if (connection != INVALID_SOCKET) closesocket(connection);
+    return kNoSocket;
+  }
+  return Of(connection);
+}
+
+bool WaitFor(Socket socket, bool forWriting, Socket wake) {
+  WSAPOLLFD fds[2] = {{Native(socket), static_cast<SHORT>(forWriting ? POLLWRNORM : POLLRDNORM), 0},
+                      {Native(wake), POLLRDNORM, 0}};
+  while (WSAPoll(fds, 2, -1) < 0) {
+  }
+  return fds[1].revents == 0;
+}
+
+long ReceiveSome(Socket socket, char* buffer, size_t size) {
+  return recv(Native(socket), buffer, static_cast<int>(size), 0);
+}
+
+bool SendAll(Socket socket, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const int sent = send(Native(socket), bytes.data(), static_cast<int>(bytes.size()), 0);
+    if (sent <= 0) return false;
+    bytes.remove_prefix(static_cast<size_t>(sent));
+  }
+  return true;
+}
+
+void CloseSocket(Socket socket, bool reset) {
+  if (reset) {
+    const linger abort{1, 0};  // closing now sends RST instead of FIN
+    setsockopt(Native(socket), SOL_SOCKET, SO_LINGER, reinterpret_cast<const char*>(&abort),
+               sizeof abort);
+  }
+  closesocket(Native(socket));
+}
+
+}  // namespace zerulin::loopback
