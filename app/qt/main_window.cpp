@@ -260,10 +260,10 @@ void MainWindow::ShowMessage(const Text& message) {
   std::future<void> done = closed->get_future();
   // A query waiting for its box to be closed is not busy.
   OnWindowThread([this, message, closed] {
-    SetBusy(-1);
+    ChangeBusy(0, +1);
     QMessageBox* box = OpenMessageBox(message);
     connect(box, &QDialog::finished, this, [this, closed] {
-      SetBusy(+1);
+      ChangeBusy(0, -1);
       closed->set_value();
     });
   });
@@ -275,8 +275,7 @@ void MainWindow::OpenForumThread() { opener_(QUrl(ToQString(layout::ForumThreadA
 void MainWindow::OpenInBrowser(const QUrl& address) { QDesktopServices::openUrl(address); }
 
 void MainWindow::OnQueryClicked() {
-  ++runningQueries_;
-  SetBusy(+1);
+  ChangeBusy(+1, 0);
   try {
     std::thread([this, host = roleHost_] {
       QueryRoles(*this, host);
@@ -287,14 +286,12 @@ void MainWindow::OnQueryClicked() {
   }
 }
 
-void MainWindow::OnQueryFinished() {
-  --runningQueries_;
-  SetBusy(-1);
-}
+void MainWindow::OnQueryFinished() { ChangeBusy(-1, 0); }
 
-void MainWindow::SetBusy(int change) {
-  busyQueries_ += change;
-  if (busyQueries_ > 0) {
+void MainWindow::ChangeBusy(int queries, int boxes) {
+  runningQueries_ += queries;
+  waitingBoxes_ += boxes;
+  if (runningQueries_ > waitingBoxes_) {
     setCursor(Qt::BusyCursor);
   } else {
     unsetCursor();

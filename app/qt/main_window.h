@@ -62,7 +62,9 @@ class MainWindow : public QWidget, public RoleView {
   void SetUpRoleList();
   void OnQueryClicked();
   void OnQueryFinished();
-  void SetBusy(int change);
+  // Counts queries that start (+1) or end (-1), and message boxes of queries that open or
+  // close; the pointer shows a busy sign while a query runs that waits for no box.
+  void ChangeBusy(int queries, int boxes);
   // Sizes the window so that with `frame` around it the whole is 436 x 290, centred on the screen.
   void FitFrame(QMargins frame);
   QMessageBox* OpenMessageBox(const Text& message);
@@ -79,9 +81,8 @@ class MainWindow : public QWidget, public RoleView {
   const Text roleHost_;
   const UrlOpener opener_;
   int runningQueries_ = 0;
-  int busyQueries_ = 0;
-  QMargins frame_;  // the window manager's frame, as last fitted  // running queries not waiting
-                    // for a message box to be closed
+  int waitingBoxes_ = 0;  // running queries whose message box is open
+  QMargins frame_;        // the window manager's frame, as last fitted
 };
 
 }  // namespace zerulin

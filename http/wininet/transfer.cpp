@@ -153,7 +153,8 @@ bool Transfer::Handle::Open(const TransferRequest& request) {
   for (auto [option, limit] : {std::pair{INTERNET_OPTION_CONNECT_TIMEOUT, timeouts.connect},
                                std::pair{INTERNET_OPTION_RECEIVE_TIMEOUT, timeouts.stall}}) {
     DWORD value = static_cast<DWORD>(std::chrono::milliseconds(limit).count());
-    InternetSetOptionA(internet, option, &value, sizeof value);
+    // Without its limits a request could wait without end: it does not go out at all.
+    if (!InternetSetOptionA(internet, option, &value, sizeof value)) return false;
   }
   return true;
 }
@@ -168,10 +169,9 @@ bool Transfer::Handle::Send(const HopTarget& hop, const std::string& verb, DWORD
                              nullptr, flags, 0);
   if (request == nullptr) return false;
   const bool withBody = verb != "GET" && !body.empty();
-  HttpSendRequestA(request, block.data(), static_cast<DWORD>(block.size()),
-                   withBody ? const_cast<char*>(body.data()) : nullptr,
-                   withBody ? static_cast<DWORD>(body.size()) : 0);
-  return true;
+  return HttpSendRequestA(request, block.data(), static_cast<DWORD>(block.size()),
+                          withBody ? const_cast<char*>(body.data()) : nullptr,
+                          withBody ? static_cast<DWORD>(body.size()) : 0);
 }
 
 TransferResult Transfer::Handle::ReadAnswer(const std::string& verb) {

@@ -184,20 +184,39 @@ struct RegexObject::State {
   }
 };
 
+namespace {
+
+// COM's initialisations of this thread that objects made and have yet to undo. Only one that
+// succeeded (S_OK, or S_FALSE when COM was already there) may be undone, and the thread's
+// count is all that matters, not which object made which.
+thread_local int comInitialisations = 0;
+
+void InitialiseCom() {
+  if (SUCCEEDED(CoInitialize(nullptr))) ++comInitialisations;
+}
+
+void UninitialiseCom() {
+  if (comInitialisations == 0) return;
+  --comInitialisations;
+  CoUninitialize();
+}
+
+}  // namespace
+
 RegexObject::RegexObject() {
   auto state = std::make_shared<State>();
   V_VT(&state->subjectUtf16) = VT_I4;  // the number 0 until the first Create
   state_ = std::move(state);
-  CoInitialize(nullptr);
+  InitialiseCom();
 }
 
-RegexObject::RegexObject(const RegexObject& other) : state_(other.state_) { CoInitialize(nullptr); }
+RegexObject::RegexObject(const RegexObject& other) : state_(other.state_) { InitialiseCom(); }
 
 RegexObject& RegexObject::operator=(const RegexObject& other) = default;
 
 RegexObject::~RegexObject() {
   state_.reset();
-  CoUninitialize();
+  UninitialiseCom();
 }
 
 bool RegexObject::Create(const Text& pattern, const Text& subject,
