@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "match/code_units.h"
 #include "match/codepage.h"
 #include "text/bytes.h"
 #include "text/find.h"
@@ -33,33 +34,22 @@ struct Release {
 };
 using Dispatch = std::unique_ptr<IDispatch, Release>;
 
-// `text` as an automation string, read through the ANSI code page.
-BSTR AnsiToBstr(const Text& text) {
-  const std::string_view bytes = text.view();
-  const int length = static_cast<int>(bytes.size());
-  const int size = MultiByteToWideChar(CP_ACP, 0, bytes.data(), length, nullptr, 0);
-  BSTR string = SysAllocStringLen(nullptr, static_cast<UINT>(size > 0 ? size : 0));
-  if (string != nullptr && size > 0) {
-    MultiByteToWideChar(CP_ACP, 0, bytes.data(), length, string, size);
-  }
-  return string;
+// `text` as an automation string, read as code page 936 whatever the system's own code page.
+BSTR GbkToBstr(const Text& text) {
+  const std::u16string units = GbkToUnits(text.view());
+  return SysAllocStringLen(reinterpret_cast<const OLECHAR*>(units.data()),
+                           static_cast<UINT>(units.size()));
 }
 
-// A variant's string value written through the ANSI code page, up to its first zero unit;
-// empty when it is not convertible to a string.
-Text VariantToAnsi(const VARIANT& value) {
+// A variant's string value in code page 936, up to its first zero unit, without composing
+// marks; empty when it is not convertible to a string.
+Text VariantToGbk(const VARIANT& value) {
   Variant string;
   if (FAILED(VariantChangeType(&string, const_cast<VARIANT*>(&value), 0, VT_BSTR))) return Text();
   const BSTR units = V_BSTR(&string);
   if (units == nullptr) return Text();
-  const int length = static_cast<int>(wcsnlen(units, SysStringLen(units)));
-  const int size = WideCharToMultiByte(CP_ACP, 0, units, length, nullptr, 0, nullptr, nullptr);
-  if (size <= 0) return Text();
-  std::string bytes(static_cast<size_t>(size), '\0');
-  if (WideCharToMultiByte(CP_ACP, 0, units, length, bytes.data(), size, nullptr, nullptr) <= 0) {
-    return Text();
-  }
-  return Text(bytes);
+  return Text(UnitsToGbk(
+      std::u16string_view(reinterpret_cast<const char16_t*>(units), SysStringLen(units)), false));
 }
 
 // The bytes of a string variant (its code units, no terminator) or of a byte array; empty
@@ -246,7 +236,7 @@ bool RegexObject::Create(const Text& pattern, const Text& subject,
   VARIANT patternString;
   VariantInit(&patternString);
   V_VT(&patternString) = VT_BSTR;
-  V_BSTR(&patternString) = AnsiToBstr(expanded);
+  V_BSTR(&patternString) = GbkToBstr(expanded);
   Invoke(object, L"Pattern", DISPATCH_PROPERTYPUT, {patternString});
   VariantClear(&patternString);
 
@@ -262,19 +252,19 @@ Text RegexObject::GetPattern() const {
   if (state_->engine == nullptr) return Text();
   Variant pattern;
   Invoke(state_->engine.get(), L"Pattern", DISPATCH_PROPERTYGET, {}, &pattern);
-  return VariantToAnsi(pattern);
+  return VariantToGbk(pattern);
 }
 
 Text RegexObject::Replace(const Text& replacement) const {
   VARIANT with;
   VariantInit(&with);
   V_VT(&with) = VT_BSTR;
-  V_BSTR(&with) = AnsiToBstr(replacement);
+  V_BSTR(&with) = GbkToBstr(replacement);
   Variant result;
   Invoke(state_->engine.get(), L"Replace", DISPATCH_METHOD,
          {ByReference(&state_->subjectUtf16), with}, &result);
   VariantClear(&with);
-  return VariantToAnsi(result);
+  return VariantToGbk(result);
 }
 
 int RegexObject::MatchCount() const { return GetInteger(state_->matches.get(), L"Count"); }
@@ -294,7 +284,7 @@ Text RegexObject::SubMatchText(int index, int group, int* position) const {
   Variant value;
   Invoke(groups.get(), L"Item", DISPATCH_PROPERTYGET | DISPATCH_METHOD, {Number(group - 1)},
          &value);
-  const Text text = VariantToAnsi(value);
+  const Text text = VariantToGbk(value);
   if (position != nullptr) *position = state_->PositionOf(text, match.get());
   return text;
 }
