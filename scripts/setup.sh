@@ -24,7 +24,7 @@ test_packages=(
   # the Debian package and its check
   dpkg-dev lintian file
   # real-window checks and screenshots
-  xvfb xdotool x11-utils openbox imagemagick
+  xvfb xdotool x11-utils xclip openbox imagemagick
   # the Windows build and its tests under Wine, in a zh_CN locale (ANSI code page 936)
   g++-mingw-w64-x86-64-posix wine64 fonts-wine googletest locales
 )
