@@ -83,6 +83,15 @@ std::string OneLine(std::string_view text) {
 
 }  // namespace
 
+bool IsRequestableHost(std::string_view host) {
+  // One colon at most, and nothing a URL would read as the end of its host.
+  if (host.empty() || host.find_first_of("/?#@\\") != std::string_view::npos ||
+      host.find(':') != host.rfind(':')) {
+    return false;
+  }
+  return FirstHop(ConcatText("http://", std::string(host), "/")).has_value();
+}
+
 Bytes WebAccess(const Text& url, const WebAccessOptions& options) {
   const int method = options.method.value_or(kGet);
   const char* const verb = method == kPost ? "POST" : method == kHead ? "HEAD" : "GET";

@@ -10,12 +10,14 @@
 #include "app/terminal/query_batch.h"
 #include "app/terminal/result_formats.h"
 #include "app/terminal/terminal_view.h"
+#include "http/web_access.h"
 
 namespace zerulin {
 namespace {
 
 constexpr char kUsage[] =
-    "usage: zerulin-query [--format table|tsv|json] [--timeout SECONDS] NUMBER...\n";
+    "usage: zerulin-query [--format table|tsv|json] [--timeout SECONDS] [--service HOST[:PORT]]\n"
+    "                     NUMBER...\n";
 
 constexpr char kHelpAfterUsage[] =
     "Looks up the game roles each QQ number holds at the role-lookup service, which must be\n"
@@ -25,6 +27,8 @@ constexpr char kHelpAfterUsage[] =
     "                     one per line, blank lines skipped\n"
     "  --format FORMAT    table (the default), tsv or json\n"
     "  --timeout SECONDS  give up on a number whose query takes longer\n"
+    "  --service HOST[:PORT]\n"
+    "                     ask this role-lookup service instead of the built-in one\n"
     "  -h, --help         print this help and exit\n"
     "  --version          print the version and exit\n"
     "\n"
@@ -43,7 +47,8 @@ struct Invocation {
   std::vector<std::string> numbers;  // "-" stands for the lines of standard input
   OutputFormat format = OutputFormat::kTable;
   std::optional<std::chrono::milliseconds> timeout;
-  std::string timeoutText;  // as given, for messages
+  std::string timeoutText;             // as given, for messages
+  std::optional<std::string> service;  // in place of the built-in host
 };
 
 // What the arguments ask for: a parse, or an exit code once help, the version or a complaint
@@ -105,7 +110,7 @@ Parse ParseArguments(const std::vector<std::string>& arguments, const QueryConso
     // --name VALUE or --name=VALUE
     const size_t equals = argument.find('=');
     const std::string name = argument.substr(0, equals);
-    if (name != "--format" && name != "--timeout") {
+    if (name != "--format" && name != "--timeout" && name != "--service") {
       return Finished(UsageError(console.err, "unknown option " + name));
     }
     std::string value;
@@ -123,6 +128,14 @@ Parse ParseArguments(const std::vector<std::string>& arguments, const QueryConso
             UsageError(console.err, "--format is table, tsv or json, not \"" + value + "\""));
       }
       invocation.format = *format;
+    } else if (name == "--service") {
+      if (!IsRequestableHost(value)) {
+        return Finished(UsageError(console.err,
+                                   "--service wants HOST or HOST:PORT (a port of 1 "
+                                   "to 65535), not \"" +
+                                       value + "\""));
+      }
+      invocation.service = value;
     } else {
       invocation.timeout = TimeoutOf(value);
       if (!invocation.timeout) {
@@ -268,7 +281,7 @@ class ResultWriter {
       case QueryStatus::kNoAnswer:
         return service_ +
                " could not be reached or did not answer: start the demo service "
-               "(zerulin-demo-service) or rebuild with -DZERULIN_ROLE_HOST=HOST:PORT";
+               "(zerulin-demo-service) or name the service with --service HOST[:PORT]";
       case QueryStatus::kTimedOut:
         return service_ + " did not answer within " + invocation_.timeoutText +
                " s: check that it is running, or allow a longer --timeout";
@@ -288,13 +301,14 @@ class ResultWriter {
 
 }  // namespace
 
-int RunQueryCommand(const std::vector<std::string>& arguments, const Text& serviceHost,
+int RunQueryCommand(const std::vector<std::string>& arguments, const Text& builtInHost,
                     const QueryConsole& console) {
   const Parse parse = ParseArguments(arguments, console);
   if (!parse.invocation) return parse.exitCode;
   const std::vector<std::string> numbers = NumbersToQuery(parse.invocation->numbers, console.in);
   if (numbers.empty()) return UsageError(console.err, "no QQ number on standard input");
 
+  const Text serviceHost = parse.invocation->service.value_or(builtInHost.str());
   ResultWriter writer(*parse.invocation, serviceHost, static_cast<int>(numbers.size()), console);
   RunQueries(numbers, serviceHost, parse.invocation->timeout,
              {.result = [&](const QueryResult& result) { writer.Write(result); },

@@ -764,6 +764,36 @@ TEST_F(WebAccessTest, UnusableRequestsAreNotSent) {
   EXPECT_TRUE(server.Requests().empty());
 }
 
+TEST(RequestableHostTest, HostsAndPortsARequestCanGoTo) {
+  const struct {
+    std::string host;
+    bool requestable;
+  } cases[] = {
+      {"127.0.0.1", true},
+      {"127.0.0.1:8936", true},
+      {"Roles.Example.NET:1", true},
+      {"a_b-c.d:65535", true},
+      {"", false},
+      {"h:", true},
+      {"h:0", false},
+      {"h:65536", false},
+      {"h:8x", false},
+      {"h:1:2", false},
+      {"h/x", false},
+      {"h?q=1", false},
+      {"h#f", false},
+      {"u@h", false},
+      {"h\\x", false},
+      {"h x", false},
+      {"h\r\nX: 1", false},
+      {"\xD6\xD0.cn", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.host);
+    EXPECT_EQ(IsRequestableHost(c.host), c.requestable);
+  }
+}
+
 TEST_F(WebAccessTest, StalledServerIsGivenUp) {
   SKIP_ON_WININET("Wine ignores WinInet's receive time-out");
   SetTransferTimeoutsForTesting({.connect = 5s, .stall = 1s});

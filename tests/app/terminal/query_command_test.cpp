@@ -24,13 +24,14 @@ using ::testing::StartsWith;
 using namespace std::chrono_literals;
 
 constexpr char kUsageLine[] =
-    "usage: zerulin-query [--format table|tsv|json] [--timeout SECONDS] NUMBER...\n";
+    "usage: zerulin-query [--format table|tsv|json] [--timeout SECONDS] [--service HOST[:PORT]]\n"
+    "                     NUMBER...\n";
 constexpr char kNoMatch[] = "匹配失败，QQ 查全区没有查到！数量：0";
 
 std::string NoAnswerMessage(const std::string& host) {
   return "the role-lookup service at " + host +
          " could not be reached or did not answer: start the demo service "
-         "(zerulin-demo-service) or rebuild with -DZERULIN_ROLE_HOST=HOST:PORT";
+         "(zerulin-demo-service) or name the service with --service HOST[:PORT]";
 }
 
 std::string Ok(const std::string& body) {
@@ -171,6 +172,13 @@ TEST_F(QueryCommandTest, WrongArgumentsAreRefusedBeforeAnyRequest) {
        "",
        "--timeout wants seconds above 0, at most "
        "86400, not \"86401\""},
+      {{"--service"}, "", "--service wants a value"},
+      {{"--service", "127.0.0.1/x", "2718281828"},
+       "",
+       "--service wants HOST or HOST:PORT (a port of 1 to 65535), not \"127.0.0.1/x\""},
+      {{"--service=127.0.0.1:0", "2718281828"},
+       "",
+       "--service wants HOST or HOST:PORT (a port of 1 to 65535), not \"127.0.0.1:0\""},
       {{"--verbose", "2718281828"}, "", "unknown option --verbose"},
       {{"2718281828", "-x"}, "", "unknown option -x"},
       {{"-"}, "", "no QQ number on standard input"},
@@ -183,6 +191,21 @@ TEST_F(QueryCommandTest, WrongArgumentsAreRefusedBeforeAnyRequest) {
     EXPECT_EQ(out_.str(), "");
   }
   EXPECT_TRUE(service_.requests().empty());
+}
+
+// The built-in host is one nobody listens on: only the service --service names can answer.
+TEST_F(QueryCommandTest, TheServiceOptionAsksAnotherServiceForThatRun) {
+  const Text nobody = "127.0.0.1:" + std::to_string(loopback::ClosedPort());
+  for (const std::vector<std::string>& arguments :
+       {std::vector<std::string>{"--service", service_.host().str(), "3141592653"},
+        std::vector<std::string>{"--service=" + service_.host().str(), "3141592653"}}) {
+    SCOPED_TRACE(arguments[0]);
+    EXPECT_EQ(RunAt(nobody, arguments), kQueryRowsPrinted);
+    EXPECT_THAT(out_.str(), HasSubstr("星河滚烫"));
+  }
+  EXPECT_EQ(service_.requests().size(), 4u);
+  EXPECT_EQ(RunAt(nobody, {"3141592653"}), kQueryNoAnswer);
+  EXPECT_EQ(err_.str(), NoAnswerMessage(nobody.str()) + "\n");
 }
 
 TEST_F(QueryCommandTest, OnlyFiveToTwelveDigitsAreSentAndWithoutTheirBlanks) {
