@@ -482,13 +482,51 @@ struct ProgramRun {
 };
 
 // Runs `shellLine` with /bin/sh, standard error dropped.
-ProgramRun RunProgram(const std::string& shellLine) {
-  FILE* pipe = popen((shellLine + " 2>/dev/null").c_str(), "r");
+// Runs `shellLine`; its standard error joins the output with `withErrors`, else is dropped.
+ProgramRun RunProgram(const std::string& shellLine, bool withErrors = false) {
+  FILE* pipe = popen((shellLine + (withErrors ? " 2>&1" : " 2>/dev/null")).c_str(), "r");
   std::string out;
   char buffer[4096];
   for (size_t read; (read = fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, read);
   const int status = pclose(pipe);
   return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+}
+
+// The program's own messages follow the user's language; the service's, the JSON status and
+// the exit codes do not.
+TEST(QueryProgramTest, MessagesSpeakTheUsersLanguage) {
+  const struct {
+    std::string language;
+    std::string arguments;
+    int exitCode;
+    std::string out;  // standard output and error together
+  } cases[] = {
+      {"zh_CN.UTF-8", " 12ab", kQueryUsage, "“12ab”不是 QQ 号：请给出 5 到 12 位数字\n"},
+      {"C.UTF-8", " 12ab", kQueryUsage, "\"12ab\" is not a QQ number: give 5 to 12 digits\n"},
+      {"zh_CN.UTF-8", " --format json 12ab", kQueryUsage,
+       "“12ab”不是 QQ 号：请给出 5 到 12 位数字\n"
+       R"({"number":"12ab","status":"not_a_number","message":"“12ab”不是 QQ 号：请给出 5 到 12 位数字","roles":[]})"
+       "\n"},
+      {"zh_CN.UTF-8", " --format xml 1", kQueryUsage,
+       "zerulin-query: --format 应为 table、tsv 或 json，而不是“xml”\n"
+       "用法：zerulin-query [--format table|tsv|json] [--timeout 秒数] [--service 主机[:端口]]\n"
+       "                     QQ号...\n"},
+      {"en_US.UTF-8", " --format xml 1", kQueryUsage,
+       "zerulin-query: --format is table, tsv or json, not \"xml\"\n" + std::string(kUsageLine)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.language + c.arguments);
+    const ProgramRun run =
+        RunProgram("env -u LANGUAGE -u LC_ALL -u LC_MESSAGES LANG=" + c.language +
+                       " " ZERULIN_QUERY_PROGRAM + c.arguments,
+                   /*withErrors=*/true);
+    EXPECT_EQ(run.exitCode, c.exitCode);
+    EXPECT_EQ(run.out, c.out);
+  }
+  const ProgramRun help = RunProgram(
+      "env -u LANGUAGE -u LC_ALL -u LC_MESSAGES LANG=zh_CN.UTF-8 " ZERULIN_QUERY_PROGRAM " --help");
+  EXPECT_EQ(help.exitCode, kQueryRowsPrinted);
+  EXPECT_THAT(help.out, HasSubstr("退出状态：0 已输出角色"));
 }
 
 TEST(QueryProgramTest, ExitCodesAndOutputReachTheShell) {
