@@ -17,7 +17,7 @@ for file in usr/bin/zerulin usr/bin/zerulin-query usr/bin/zerulin-demo-service \
   usr/share/zerulin/demo_accounts.tsv usr/share/applications/zerulin.desktop \
   usr/share/icons/hicolor/48x48/apps/zerulin.png usr/share/icons/hicolor/scalable/apps/zerulin.svg \
   usr/share/man/man1/zerulin.1.gz usr/share/man/man1/zerulin-query.1.gz \
-  usr/share/man/man1/zerulin-demo-service.1.gz \
+  usr/share/man/man1/zerulin-demo-service.1.gz usr/share/man/zh_CN/man1/zerulin-query.1.gz \
   usr/share/locale/zh_CN/LC_MESSAGES/zerulin-query.mo; do
   [[ -e "$scratch/root/$file" ]] || { echo "package_test: $file is missing" >&2; exit 1; }
 done

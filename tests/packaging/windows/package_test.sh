@@ -60,7 +60,8 @@ run_and_wait "$installer" /S
 users="$ZERULIN_WINEPREFIX/drive_c/users"
 installed="$(find "$users" -path '*/AppData/Local/Programs/Zerulin' -type d)"
 [[ -n "$installed" ]] || fail "nothing installed in the user's Programs folder"
-for file in zerulin.exe zerulin-query.exe zerulin.txt zerulin-query.txt LICENSE.txt Uninstall.exe; do
+for file in zerulin.exe zerulin-query.exe zerulin.txt zerulin-query.txt zerulin-query.zh_CN.txt \
+  LICENSE.txt Uninstall.exe; do
   [[ -f "$installed/$file" ]] || fail "$file was not installed"
 done
 [[ -n "$(find "$users" -path '*/Start Menu/Programs/Zerulin.lnk')" ]] || fail "no Start-menu shortcut"
