@@ -8,6 +8,7 @@
 
 #include "app/role_pattern.h"
 #include "tests/match/backend.h"
+#include "tests/support/result_pages.h"
 
 namespace zerulin {
 namespace {
@@ -287,6 +288,26 @@ TEST(RegexObjectTest, CopyKeepsItsOwnResults) {
   EXPECT_EQ(original.MatchCount(), 0);
   copy = original;
   EXPECT_EQ(copy.GetPattern(), "x");
+}
+
+// Every row of pages whose rows the row pattern reads in work proportional to their length,
+// read with the settings of the role table.
+TEST(RegexObjectTest, EveryRowOfLongPages) {
+  for (const NamedShape& c : LongPages()) {
+    SCOPED_TRACE(c.name);
+    RegexObject regex;
+    EXPECT_TRUE(regex.Create(kRolePattern, ResultPage(c.shape), false, false, true, true));
+    EXPECT_EQ(regex.MatchCount(), c.shape.rows);
+    if (regex.MatchCount() != c.shape.rows) continue;
+    for (int row = 0; row < c.shape.rows; ++row) {
+      if (regex.SubMatchText(row + 1, 3) != Text(std::to_string(row))) {
+        ADD_FAILURE() << "row " << row << " reads " << regex.SubMatchText(row + 1, 3).str();
+        break;
+      }
+    }
+    const int middle = c.shape.rows / 2;
+    EXPECT_EQ(regex.SubMatchText(middle + 1, 1), Text(Nickname(c.shape, middle)));
+  }
 }
 
 TEST(RegexObjectTest, RunawayMatchFails) {
