@@ -8,6 +8,20 @@
 namespace zerulin {
 namespace {
 
+// ECMAScript's white space and line terminators, which \s matches, as members of a class; \S
+// matches every other unit, the ranges between them.
+constexpr std::u16string_view kWhiteSpace =
+    u"\\t\\n\\x{0b}\\f\\r \\x{a0}\\x{1680}\\x{2000}-\\x{200a}\\x{2028}\\x{2029}\\x{202f}"
+    u"\\x{205f}\\x{3000}\\x{feff}";
+constexpr std::u16string_view kNotWhiteSpace =
+    u"\\x{00}-\\x{08}\\x{0e}-\\x{1f}!-\\x{9f}\\x{a1}-\\x{167f}\\x{1681}-\\x{1fff}"
+    u"\\x{200b}-\\x{2027}\\x{202a}-\\x{202e}\\x{2030}-\\x{205e}\\x{2060}-\\x{2fff}"
+    u"\\x{3001}-\\x{fefe}\\x{ff00}-\\x{ffff}";
+// A multiline "^" stands where no unit but a line terminator comes before, "$" where none but
+// one comes after. ECMAScript's line terminators are LF, CR, U+2028 and U+2029.
+constexpr std::u16string_view kLineStart = u"(?<![^\\n\\r\\x{2028}\\x{2029}])";
+constexpr std::u16string_view kLineEnd = u"(?![^\\n\\r\\x{2028}\\x{2029}])";
+
 bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
 bool IsOctal(char16_t c) { return c >= u'0' && c <= u'7'; }
 bool IsLetter(char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
@@ -69,8 +83,8 @@ uint32_t CountGroups(std::u16string_view pattern) {
 
 class Translator {
  public:
-  explicit Translator(std::u16string_view pattern)
-      : pattern_(pattern), groupCount_(CountGroups(pattern)) {}
+  Translator(std::u16string_view pattern, bool multiline)
+      : pattern_(pattern), multiline_(multiline), groupCount_(CountGroups(pattern)) {}
 
   std::optional<Pcre2Pattern> Run() {
     groups_.emplace_back();
@@ -167,9 +181,12 @@ class Translator {
         Atom(EndGroup());
         return true;
       case u'^':
+        ++at_;
+        out_ += multiline_ ? kLineStart : u"^";
+        return true;
       case u'$':
         ++at_;
-        out_ += c;
+        out_ += multiline_ ? kLineEnd : u"$";
         return true;
       case u'.':
         ++at_;
@@ -244,36 +261,49 @@ class Translator {
   // a plain character, and a range with a set at either end (\d-z) is the set, '-' and the other.
   bool Class() {
     ++at_;
-    out_ += u'[';
+    bool negated = false;
     if (Peek() == u'^') {
       ++at_;
-      out_ += u'^';
+      negated = true;
     }
+    std::u16string members;
+    std::u16string sets;  // the letters of the set escapes among the members
     for (;;) {
       if (!Has(0)) return false;
       if (Peek() == u']') break;
       ClassAtom first;
       if (!ReadClassAtom(&first)) return false;
       if (Peek() != u'-' || !Has(1) || Peek(1) == u']') {
-        AppendClassAtom(first);
+        AppendClassAtom(first, &members, &sets);
         continue;
       }
       ++at_;
       ClassAtom last;
       if (!ReadClassAtom(&last)) return false;
       if (!first.set.empty() || !last.set.empty()) {
-        AppendClassAtom(first);
-        out_ += u"\\-";
-        AppendClassAtom(last);
+        AppendClassAtom(first, &members, &sets);
+        members += u"\\-";
+        AppendClassAtom(last, &members, &sets);
         continue;
       }
       if (first.c > last.c) return false;
-      AppendLiteral(first.c, true, &out_);
-      out_ += u'-';
-      AppendLiteral(last.c, true, &out_);
+      AppendLiteral(first.c, true, &members);
+      members += u'-';
+      AppendLiteral(last.c, true, &members);
     }
     ++at_;
-    out_ += u']';
+    // A set with its complement (the row pattern's [\s|\S]) holds every unit.
+    const bool all = std::any_of(sets.begin(), sets.end(), [&](char16_t set) {
+      return IsLetter(set) && set >= u'a' && sets.find(set - u'a' + u'A') != std::u16string::npos;
+    });
+    if (all || members.empty()) {
+      // PCRE2 repeats its empty class wrongly ([]* matches nothing), but not a group of it.
+      out_ += all != negated ? u"[\\s\\S]" : u"(?:[])";
+    } else {
+      out_ += negated ? u"[^" : u"[";
+      out_ += members;
+      out_ += u']';
+    }
     Atom(false);
     return true;
   }
@@ -297,11 +327,19 @@ class Translator {
     return true;
   }
 
-  void AppendClassAtom(const ClassAtom& atom) {
+  static void AppendClassAtom(const ClassAtom& atom, std::u16string* members,
+                              std::u16string* sets) {
     if (atom.set.empty()) {
-      AppendLiteral(atom.c, true, &out_);
+      AppendLiteral(atom.c, true, members);
+      return;
+    }
+    *sets += atom.set[1];
+    if (atom.set[1] == u's') {
+      *members += kWhiteSpace;
+    } else if (atom.set[1] == u'S') {
+      *members += kNotWhiteSpace;
     } else {
-      out_ += atom.set;
+      *members += atom.set;
     }
   }
 
@@ -310,11 +348,23 @@ class Translator {
     ++at_;
     if (!Has(0)) return false;  // a backslash that ends the pattern
     char16_t e = Peek();
-    if (e == u'b' || e == u'B' || IsSetEscape(e)) {
+    if (e == u'b' || e == u'B') {  // a word boundary takes no quantifier
       ++at_;
       out_ += u'\\';
       out_ += e;
-      if (IsSetEscape(e)) Atom(false);  // a word boundary takes no quantifier
+      return true;
+    }
+    if (IsSetEscape(e)) {
+      ++at_;
+      if (e == u's' || e == u'S') {
+        out_ += e == u's' ? u"[" : u"[^";
+        out_ += kWhiteSpace;
+        out_ += u']';
+      } else {
+        out_ += u'\\';
+        out_ += e;
+      }
+      Atom(false);
       return true;
     }
     if (e >= u'1' && e <= u'9' && Backreference()) return true;
@@ -403,6 +453,7 @@ class Translator {
   }
 
   std::u16string_view pattern_;
+  bool multiline_;
   uint32_t groupCount_;
   size_t at_ = 0;
   std::u16string out_;
@@ -414,8 +465,8 @@ class Translator {
 
 }  // namespace
 
-std::optional<Pcre2Pattern> TranslatePattern(std::u16string_view pattern) {
-  return Translator(pattern).Run();
+std::optional<Pcre2Pattern> TranslatePattern(std::u16string_view pattern, bool multiline) {
+  return Translator(pattern, multiline).Run();
 }
 
 }  // namespace zerulin

@@ -34,15 +34,13 @@ struct Free {
 template <typename T>
 using Owned = std::unique_ptr<T, Free>;
 
-// ECMAScript's reading of an unset backreference and "[]"; "$" at the very end only. Code
-// units are taken one by one, never as UTF-16 or Unicode properties, whatever the pattern asks
-// for.
+// ECMAScript's reading of an unset backreference and "[]"; "$" at the very end only (the
+// translated pattern has its own multiline anchors). Code units are taken one by one, never as
+// UTF-16 or Unicode properties, whatever the pattern asks for.
 uint32_t CompileFlags(MatchOptions options) {
   uint32_t flags = PCRE2_MATCH_UNSET_BACKREF | PCRE2_ALLOW_EMPTY_CLASS | PCRE2_DOLLAR_ENDONLY |
                    PCRE2_NEVER_UTF | PCRE2_NEVER_UCP | PCRE2_NEVER_BACKSLASH_C;
   if (options.ignoreCase) flags |= PCRE2_CASELESS;
-  // ECMAScript's multiline "^" also matches after a line feed that ends the subject.
-  if (options.multiline) flags |= PCRE2_MULTILINE | PCRE2_ALT_CIRCUMFLEX;
   return flags;
 }
 
@@ -139,12 +137,12 @@ std::unique_ptr<CompiledPattern> CompiledPattern::Compile(std::u16string_view pa
                                                           MatchOptions options, Matcher matcher) {
   Owned<pcre2_compile_context_16> context(pcre2_compile_context_create_16(nullptr));
   if (!context) return nullptr;
-  // Only a line feed ends a line: "." takes a carriage return, "$" stops before "\n" alone.
+  // "." refuses a line feed alone and takes a carriage return, as the original engine's does.
   pcre2_set_newline_16(context.get(), PCRE2_NEWLINE_LF);
   int error = 0;
   PCRE2_SIZE errorOffset = 0;
   auto code = std::make_unique<Code>();
-  std::optional<Pcre2Pattern> translated = TranslatePattern(pattern);
+  std::optional<Pcre2Pattern> translated = TranslatePattern(pattern, options.multiline);
   if (!translated) return nullptr;
   // The callout before the whole pattern, which a group keeps whole when it has alternatives.
   const std::u16string text = u"(?C)(?:" + translated->text + u")";

@@ -13,7 +13,7 @@ namespace zerulin {
 
 struct MatchOptions {
   bool ignoreCase = false;
-  bool multiline = false;  // "^" and "$" also at line feeds
+  bool multiline = false;  // "^" and "$" also at line ends: LF, CR, U+2028, U+2029
   bool global = false;     // every match, left to right, instead of the first
 };
 

@@ -53,6 +53,9 @@ TEST(RegexObjectTest, DialectAndOptions) {
     bool created;
     std::vector<Text> matches;
   };
+  const std::string space = "\xA1\xA1";  // U+3000, the ideographic space, in code page 936
+  const Text spaced("a" + space + "b c" + space + "d");
+  const std::vector<Text> spacedPairs = {Text("a" + space + "b"), Text("c" + space + "d")};
   const Case cases[] = {
       {"unclosed group", "(abc", "abc", {}, {}, {}, false, {}},
       {"unclosed class", "[abc", "abc", {}, {}, {}, false, {}},
@@ -85,6 +88,21 @@ TEST(RegexObjectTest, DialectAndOptions) {
       {"lazy", "<(.*?)>", "<a><b>", {}, {}, {}, true, {"<a>", "<b>"}},
       {"empty class matches nothing", "a[]", "a", {}, {}, {}, true, {}},
       {"negated empty class matches all", "a[^]", "a\n", {}, {}, {}, true, {"a\n"}},
+      {"empty class taken no times",
+       "a[]*b|c[]?d|e[]{0}f",
+       "ab cd ef",
+       {},
+       {},
+       {},
+       true,
+       {"ab", "cd", "ef"}},
+      {"empty class taken once", "a[]+b|c[]{1}d", "ab cd", {}, {}, {}, true, {}},
+      // ECMAScript's white space includes the ideographic space.
+      {"ideographic space is white space", "a\\sb|c[\\s]d", spaced, {}, {}, {}, true, spacedPairs},
+      {"ideographic space is no other", "a\\Sb|c[^\\s]d", spaced, {}, {}, {}, true, {}},
+      // Multiline "^" and "$" at a carriage return as at a line feed.
+      {"caret after a carriage return", "^\\w", "a\rb\r\nc", {}, {}, {}, true, {"a", "b", "c"}},
+      {"dollar before a carriage return", "\\w$", "a\rb\r\nc\n", {}, {}, {}, true, {"a", "b", "c"}},
       // After an empty match the next search starts one unit on: no retry at the same place.
       {"empty matches", "x*", "xay", {}, {}, {}, true, {"x", "", "", ""}},
       {"empty then longer", "(?=b)|b", "b", {}, {}, {}, true, {""}},

@@ -90,6 +90,9 @@ TEST(CompiledPatternTest, MatchersAgreeOnTheDialect) {
       {u"(?:(a)|b)+", u"abab", all},
       {u"(a|)b*a", u"a ba xa", all},
       {u"(a)|\\1+", u"bab", all},
+      {u"a[]*b|[^]c", u"ab\nc", all},
+      {u"\\s+\\S|[\\s]\\w", u"a\u3000\u00A0b \uFEFFc", all},
+      {u"^\\w|\\w$", u"ab\rcd\r\nef\u2028gh", all},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.pattern.begin(), c.pattern.end()));
@@ -97,6 +100,39 @@ TEST(CompiledPatternTest, MatchersAgreeOnTheDialect) {
     ASSERT_TRUE(fastest.has_value());
     EXPECT_FALSE(fastest->empty());
     EXPECT_EQ(fastest, RunSpans(c.pattern, c.subject, c.options, Matcher::kInterpreter));
+  }
+}
+
+// ECMAScript's white space and line terminators, unit by unit.
+TEST(CompiledPatternTest, WhiteSpaceAsECMAScriptHasIt) {
+  auto isWhiteSpace = [](char16_t c) {
+    return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0xA0 || c == 0x1680 ||
+           (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F ||
+           c == 0x205F || c == 0x3000 || c == 0xFEFF;
+  };
+  std::u16string every(0x10000, u'\0');
+  for (size_t c = 0; c < every.size(); ++c) every[c] = static_cast<char16_t>(c);
+  struct Case {
+    std::u16string pattern;
+    bool whiteSpace;  // what the pattern matches
+  };
+  const Case cases[] = {
+      {u"\\s", true},  {u"[\\s]", true},  {u"[^\\S]", true},
+      {u"\\S", false}, {u"[\\S]", false}, {u"[^\\s]", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.pattern.begin(), c.pattern.end()));
+    std::u16string want;
+    for (char16_t unit : every) {
+      if (isWhiteSpace(unit) == c.whiteSpace) want += unit;
+    }
+    auto pattern = CompiledPattern::Compile(c.pattern, {.ignoreCase = true, .global = true});
+    ASSERT_NE(pattern, nullptr);
+    std::optional<MatchList> list = pattern->FindAll(every);
+    ASSERT_TRUE(list.has_value());
+    std::u16string found;
+    for (int match = 0; match < list->Count(); ++match) found += every[list->Span(match, 0).first];
+    EXPECT_EQ(found, want);
   }
 }
 
