@@ -137,6 +137,40 @@ TEST(RegexObjectTest, DialectAndOptions) {
   }
 }
 
+// ECMAScript reads a repeated group pass by pass: a pass that matches nothing is refused once
+// the minimum is reached, and each pass starts with the group's captures unset. The first
+// match only: under Wine an empty match would repeat without end.
+TEST(RegexObjectTest, RepeatedGroups) {
+  struct Case {
+    Text pattern;
+    Text subject;
+    Text match;
+    std::vector<Text> groups;
+  };
+  const Case cases[] = {
+      {"(|a)*", "a", "a", {"a"}},
+      {"(|a)?", "a", "a", {"a"}},
+      {"(|a)*?b", "ab", "ab", {"a"}},
+      {"(?:(?=(a))|a)*b", "ab", "ab", {""}},
+      {"(?:(a)|b)+", "ab", "ab", {""}},
+      {"((a)|b)+", "ab", "ab", {"b", ""}},
+      {"(?:x(?:(a)|b))+", "xaxb", "xaxb", {""}},
+      {"(?:(?:(a)|(b))|c)+", "abc", "abc", {"", ""}},
+      {"(?:(a)|b\\1)+", "abc", "ab", {""}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pattern.str());
+    RegexObject regex;
+    EXPECT_TRUE(regex.Create(c.pattern, c.subject, {}, {}, false));
+    EXPECT_EQ(regex.MatchText(1), c.match);
+    std::vector<Text> groups;
+    for (int group = 1; group <= regex.SubMatchCount(); ++group) {
+      groups.push_back(regex.SubMatchText(1, group));
+    }
+    EXPECT_EQ(groups, c.groups);
+  }
+}
+
 TEST(RegexObjectTest, RowPatternReadsResultRows) {
   const Text page =
       "<table>\r\n"

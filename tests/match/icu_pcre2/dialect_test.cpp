@@ -73,7 +73,25 @@ TEST(TranslatePatternTest, Table) {
       // Groups the dialect has.
       {"non-capturing", u"(?:a)", u"(?:a)"},
       {"lookahead", u"(?=a)(?!b)", u"(?=a)(?!b)"},
-      {"quantified lookahead", u"(?=a)*b", u"(?=a)*b"},
+      // A pass that matches nothing is refused once the minimum is reached: never taken by a
+      // group, or an alternative, that can only match nothing and may be taken no times.
+      {"lookahead taken no times", u"(?=a)*b", u"(?:(?!)(?=a))*b"},
+      {"lookahead taken once", u"(?=a)+b", u"(?=a)+b"},
+      {"empty alternative taken no times", u"(|a)*", u"((?!)|a)*"},
+      {"empty alternatives", u"(?:(?:)|\\b|(?=x)|a){0,3}?",
+       u"(?:(?!)(?:)|(?!)\\b|(?!)(?=x)|a){0,3}?"},
+      {"empty alternative taken once", u"(|a)+", u"(|a)+"},
+      {"empty alternative taken at most once", u"(|a)?", u"((?!)|a)?"},
+      // Each pass of a repeat sets every capture of the repeated alternations, empty where
+      // another alternative is taken, so none keeps what an earlier pass captured.
+      {"captures of one pass", u"(?:(a)|b)+", u"(?|(a)|()b)+"},
+      {"capturing repeat", u"((a)|b)*", u"((?|(a)|()b))*"},
+      {"alternation in a repeat", u"(?:x(?:(a)|b))+", u"(?:x(?|(a)|()b))+"},
+      {"nested alternations", u"(?:(?:(a)|(b))|c)+", u"(?|(?|(a)()|()(b))|()()c)+"},
+      {"lookahead in a repeat", u"(?:(?=(a)|b)c)+", u"(?:(?=(?|(a)|()b))c)+"},
+      {"alternation outside a repeat", u"(?:(a)|b)c", u"(?:(a)|b)c"},
+      {"alternation without groups", u"(?:a|b)+", u"(?:a|b)+"},
+      {"repeat without alternation", u"(a)+", u"(a)+"},
       {"unclosed group", u"(a", std::nullopt},
       {"unmatched close", u"a)", std::nullopt},
       // PCRE2's own syntax, which the dialect does not have.

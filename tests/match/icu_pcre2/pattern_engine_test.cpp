@@ -93,6 +93,8 @@ TEST(CompiledPatternTest, MatchersAgreeOnTheDialect) {
       {u"a[]*b|[^]c", u"ab\nc", all},
       {u"\\s+\\S|[\\s]\\w", u"a\u3000\u00A0b \uFEFFc", all},
       {u"^\\w|\\w$", u"ab\rcd\r\nef\u2028gh", all},
+      {u"(|a)*b|((a)|b(c)?)+d", u"aab abd bcd", all},
+      {u"(?:(?=(a))|x)*y|(?:x(?:(a)|b))+", u"xyaxaxbxa", all},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.pattern.begin(), c.pattern.end()));
