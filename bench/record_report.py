@@ -154,6 +154,31 @@ def main():
     figure("page_rows", "Page pipeline, rows and cell digest of C++ and Python", "identical",
            "identical" if same else "DIFFERENT", "-", same, page_cmd)
 
+    runaway = read(work, "runaway.out")
+    runaway_cmd = f"REPEAT={runs} bench/runaway_pages.py {build}"
+    match = re.search(r"^longest honest page, (.*) \(([\d.]+) MB\): C\+\+ ([\d.]+) ms, "
+                      r"Python ([\d.]+) ms, ([\d.]+)x", runaway, re.M)
+    if not match:
+        raise SystemExit(f"record_report.py: no longest honest page in:\n{runaway}")
+    name, size, c, p, r = match.group(1), *(float(g) for g in match.groups()[1:])
+    figure("runaway_honest", f"Longest honest page ({name}, {size:.0f} MB), one run per "
+           "process: Python / C++", "C++ at least as fast", f"C++ {c:.1f} ms, Python {p:.1f} ms",
+           f"{r:.1f}x", r >= 1, runaway_cmd)
+    match = re.search(r"^worst hostile page for C\+\+, (.*) \(([\d.]+) MB\): C\+\+ ([\d.]+) s "
+                      r"\((\w+)\), Python (?:([\d.]+) s|over ([\d.]+) s)", runaway, re.M)
+    if not match:
+        raise SystemExit(f"record_report.py: no worst hostile page in:\n{runaway}")
+    name, size, c, outcome = match.group(1), float(match.group(2)), float(match.group(3)), \
+        match.group(4)
+    p = float(match.group(5) or match.group(6))
+    figure("runaway_hostile", f"Worst hostile page for C++ ({name}): C++ ends within its bound",
+           "faster than Python", f"C++ {c:.2f} s ({outcome}), Python "
+           f"{'over ' if match.group(6) else ''}{p:.1f} s",
+           f"{'>' if match.group(6) else ''}{p / c:.0f}x", p > c, runaway_cmd)
+    alike = "read alike: yes" in runaway
+    figure("runaway_rows", "Long honest pages: rows of C++ and Python; hostile pages fail in C++",
+           "identical; fail", "yes" if alike else "NO", "-", alike, runaway_cmd)
+
     memory = read(work, "memory.out")
     memory_cmd = f"bench/query_memory.py {build}"
     page_mb, peak_mb, times = number(r"([\d.]+) MB; .*?: ([\d.]+) MB, ([\d.]+)x", memory)
@@ -191,7 +216,8 @@ def main():
     print("## Output of each benchmark\n")
     for name, title in (("query", "zerulin-query against the Python script"),
                         ("start", "Window start"), ("lists", "Window list"),
-                        ("page", "Page pipeline"), ("memory", "Memory of a whole query")):
+                        ("page", "Page pipeline"), ("runaway", "Long and hostile pages"),
+                        ("memory", "Memory of a whole query")):
         status = read(work, f"{name}.status").strip()
         print(f"### {title} (load at its start {read(work, f'{name}.load').strip()}, "
               f"exit status {status})\n")
