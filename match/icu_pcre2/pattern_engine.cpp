@@ -16,7 +16,10 @@ namespace {
 // at each position a search tries and PCRE2 reports no count, so the search learns which
 // position ran out from a callout at the head of the pattern, which PCRE2 calls once per
 // position it tries, after its start-up optimisations have skipped the hopeless ones. That
-// position alone is then tried again, a try elsewhere ending the search at its callout.
+// position alone is then tried again, a try elsewhere ending the search at its callout. (A
+// callout turns off the compiled matcher's shortcut that lets a failed lazy scan end the later
+// ones early: measured, honest pages lose nothing by it; a page that only the shortcut kept
+// from runaway work now spends the budget and fails.)
 constexpr int kMovedOn = PCRE2_ERROR_CALLOUT;
 // The compiled matcher's stack grows up to this size; exhausting it fails the search.
 constexpr size_t kJitStackStart = 32 * 1024;
