@@ -31,7 +31,7 @@ load() { cut -d' ' -f1-3 /proc/loadavg; }
 } >"$work/machine"
 
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" -j2 --target page_pipeline_bench stress_pages query_process \
+cmake --build "$build" -j2 --target page_pipeline_bench stress_pages fetch_body query_process \
   zerulin-demo-service window_start minimal_window window_bench >/dev/null
 echo "load_start=$(load)" >>"$work/machine"
 echo "built; load $(load)" >&2
@@ -53,6 +53,7 @@ run lists env REPEAT="$runs" python3 bench/window_lists.py "$build"
 run page env REPEAT="$runs" bench/page_pipeline.sh "$build"
 run runaway env REPEAT="$runs" python3 bench/runaway_pages.py "$build"
 run memory python3 bench/query_memory.py "$build"
+run body python3 bench/body_memory.py "$build"
 echo "load_end=$(load)" >>"$work/machine"
 
 python3 bench/record_report.py "$work" >"$work/BENCHMARKS.md"
