@@ -69,6 +69,9 @@ class BoundedSearch {
  public:
   BoundedSearch(pcre2_code_16* code, std::u16string_view subject)
       : code_(code), subject_(subject), bound_(subject.size()) {}
+  // The callout keeps the address of tries_.
+  BoundedSearch(const BoundedSearch&) = delete;
+  BoundedSearch& operator=(const BoundedSearch&) = delete;
 
   // False when PCRE2 could not set up the run.
   bool Ready(bool jit) {
