@@ -150,6 +150,26 @@ TEST_F(WebAccessTest, DefaultBlockIsSentAndWrittenBack) {
   }
 }
 
+// The port ends where the host part does, at "/", "?" or "#"; the path is what the URL's
+// dissection reads after the host: "/" when no "/" follows it, the query and fragment left out.
+TEST_F(WebAccessTest, PortEndsWhereTheHostPartEnds) {
+  const struct {
+    std::string rest;  // after "http://127.0.0.1:" and the port
+    std::string target;
+  } cases[] = {
+      {"?q=1", "/"}, {"#f", "/"}, {"?q=a:b#c:d", "/"}, {"?q=1/x", "/x"}, {"/p?q=1", "/p?q=1"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.rest);
+    RawServer server(kOk);
+    const std::string url = server.Url("") + c.rest;
+    EXPECT_EQ(WebAccess(url), Bytes("ok"));
+    ASSERT_EQ(server.Requests().size(), 1u);
+    EXPECT_EQ(server.Requests()[0],
+              Wire({"GET " + c.target + " HTTP/1.1", DefaultBlock(url)}, server.Host()));
+  }
+}
+
 TEST_F(WebAccessTest, CallerBlocksGetOnlyTheDefaultLinesTheyLack) {
   const struct {
     std::string block;
@@ -747,6 +767,7 @@ TEST_F(WebAccessTest, UnusableRequestsAreNotSent) {
       // Ports that read as the server's own: past 2^32, and with a letter after the digits.
       {"http://127.0.0.1:" + std::to_string((int64_t{1} << 32) + server.port()) + "/", "a=1"},
       {base + "x/", "a=1"},
+      {base + "x?q=1", "a=1"},
       {"http://127.0.0.1:0/", "a=1"},
       {"", "a=1"},
       {"http://w.a.b?q=1/", "a=1"},  // the host text "w.a.b?q=1" names no server
