@@ -103,6 +103,10 @@ inline constexpr std::array<Column, kRoleColumnCount> kColumns = {{
     {"\xB6\xCE\xCE\xBB", 100},                  // 段位
 }};
 
+// The role list's context menu: copy the selected row, and all rows with the column titles.
+inline constexpr char kCopyRowCommand[] = "\xB8\xB4\xD6\xC6";                  // 复制
+inline constexpr char kCopyAllCommand[] = "\xB8\xB4\xD6\xC6\xC8\xAB\xB2\xBF";  // 复制全部
+
 // The caption of a query's message box: "信息：".
 inline constexpr char kMessageCaption[] = "\xD0\xC5\xCF\xA2\xA3\xBA";
 

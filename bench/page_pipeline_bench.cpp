@@ -2,12 +2,14 @@
 // it, the first four groups of every match. Compared with bench/page_pipeline.py by
 // bench/page_pipeline.sh.
 //
-// Usage: page_pipeline_bench PAGE   one run: seconds, rows, cell digest
+// Usage: page_pipeline_bench PAGE   one run: seconds, rows, cell digest; or seconds and "failed"
+//                                   when the pattern failed on the page
 #include <array>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -21,11 +23,13 @@ namespace {
 
 using Row = std::array<Text, 4>;
 
-std::vector<Row> RunPipeline(const Bytes& page) {
+// The first four cells of every row; absent when the pattern failed on the page (it needed
+// runaway work).
+std::optional<std::vector<Row>> RunPipeline(const Bytes& page) {
   Text text = Utf8ToGbk(page);
   RegexObject regex;
   std::vector<Row> rows;
-  if (!regex.Create(kRolePattern, text, false, false, true, true)) return rows;
+  if (!regex.Create(kRolePattern, text, false, false, true, true)) return std::nullopt;
   int count = regex.MatchCount();
   rows.reserve(static_cast<size_t>(count));
   for (int i = 1; i <= count; ++i) {
@@ -60,10 +64,14 @@ int RunOnce(const char* path) {
   RunPipeline(Bytes("<td>a</td><td class=\"x\">b</td><td>c</td><td>d</td><td>e</td><td>f</td>"));
   Bytes page = ReadFile(path);
   auto start = std::chrono::steady_clock::now();
-  std::vector<Row> rows = RunPipeline(page);
+  std::optional<std::vector<Row>> rows = RunPipeline(page);
   std::chrono::duration<double> seconds = std::chrono::steady_clock::now() - start;
-  std::printf("%.6f %zu %016llx\n", seconds.count(), rows.size(),
-              static_cast<unsigned long long>(Digest(rows)));
+  if (!rows) {
+    std::printf("%.6f failed\n", seconds.count());
+    return 0;
+  }
+  std::printf("%.6f %zu %016llx\n", seconds.count(), rows->size(),
+              static_cast<unsigned long long>(Digest(*rows)));
   return 0;
 }
 

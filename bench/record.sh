@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Regenerates BENCHMARKS.md: builds the benchmark programs, runs every benchmark in bench/ in one
 # go and writes, for each figure, its goal, medians, ratio, pass or miss and the command that
-# reproduces it, with the machine and its load. Takes under a minute on 2 cores once built; not
+# reproduces it, with the machine and its load. Takes about two minutes on 2 cores once built; not
 # part of the test command or CI (timings on a shared machine are a record, not a gate).
 # Usage: bench/record.sh [BUILD_DIR]   (default build/default; configured as RelWithDebInfo)
 #        RUNS=N sets the repetitions of the page and list benchmarks (default 7); the short
@@ -31,8 +31,8 @@ load() { cut -d' ' -f1-3 /proc/loadavg; }
 } >"$work/machine"
 
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" -j2 --target page_pipeline_bench query_process zerulin-demo-service \
-  window_start minimal_window window_bench >/dev/null
+cmake --build "$build" -j2 --target page_pipeline_bench stress_pages fetch_body query_process \
+  zerulin-demo-service window_start minimal_window window_bench >/dev/null
 echo "load_start=$(load)" >>"$work/machine"
 echo "built; load $(load)" >&2
 
@@ -51,7 +51,9 @@ run query env REPEAT="$process_runs" python3 bench/query_speed.py "$build"
 run start env REPEAT="$process_runs" python3 bench/window_start.py "$build"
 run lists env REPEAT="$runs" python3 bench/window_lists.py "$build"
 run page env REPEAT="$runs" bench/page_pipeline.sh "$build"
+run runaway env REPEAT="$runs" python3 bench/runaway_pages.py "$build"
 run memory python3 bench/query_memory.py "$build"
+run body python3 bench/body_memory.py "$build"
 # The Windows build under Wine, where its cross-compiler and Wine are installed.
 if command -v x86_64-w64-mingw32-g++-posix >/dev/null && [[ -x /usr/lib/wine/wine64 ]]; then
   run windows env REPEAT="$runs" python3 bench/windows_query.py build/windows "$build"

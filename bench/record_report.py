@@ -154,12 +154,44 @@ def main():
     figure("page_rows", "Page pipeline, rows and cell digest of C++ and Python", "identical",
            "identical" if same else "DIFFERENT", "-", same, page_cmd)
 
+    runaway = read(work, "runaway.out")
+    runaway_cmd = f"REPEAT={runs} bench/runaway_pages.py {build}"
+    match = re.search(r"^longest honest page, (.*) \(([\d.]+) MB\): C\+\+ ([\d.]+) ms, "
+                      r"Python ([\d.]+) ms, ([\d.]+)x", runaway, re.M)
+    if not match:
+        raise SystemExit(f"record_report.py: no longest honest page in:\n{runaway}")
+    name, size, c, p, r = match.group(1), *(float(g) for g in match.groups()[1:])
+    figure("runaway_honest", f"Longest honest page ({name}, {size:.0f} MB), one run per "
+           "process: Python / C++", "C++ at least as fast", f"C++ {c:.1f} ms, Python {p:.1f} ms",
+           f"{r:.1f}x", r >= 1, runaway_cmd)
+    match = re.search(r"^worst hostile page for C\+\+, (.*) \(([\d.]+) MB\): C\+\+ ([\d.]+) s "
+                      r"\((\w+)\), Python (?:([\d.]+) s|over ([\d.]+) s)", runaway, re.M)
+    if not match:
+        raise SystemExit(f"record_report.py: no worst hostile page in:\n{runaway}")
+    name, size, c, outcome = match.group(1), float(match.group(2)), float(match.group(3)), \
+        match.group(4)
+    p = float(match.group(5) or match.group(6))
+    figure("runaway_hostile", f"Worst hostile page for C++ ({name}): C++ ends within its bound",
+           "faster than Python", f"C++ {c:.2f} s ({outcome}), Python "
+           f"{'over ' if match.group(6) else ''}{p:.1f} s",
+           f"{'>' if match.group(6) else ''}{p / c:.0f}x", p > c, runaway_cmd)
+    alike = "read alike: yes" in runaway
+    figure("runaway_rows", "Long honest pages: rows of C++ and Python; hostile pages fail in C++",
+           "identical; fail", "yes" if alike else "NO", "-", alike, runaway_cmd)
+
     memory = read(work, "memory.out")
     memory_cmd = f"bench/query_memory.py {build}"
     page_mb, peak_mb, times = number(r"([\d.]+) MB; .*?: ([\d.]+) MB, ([\d.]+)x", memory)
     figure("query_memory", f"Whole query of a {page_mb:.0f} MB page: peak memory of the process",
            "under 8x the page (8.3x when the page's bytes stay through the fill)",
            f"{peak_mb:.0f} MB", f"{times:.2f}x", times < 8, memory_cmd)
+
+    body = read(work, "body.out")
+    body_cmd = f"bench/body_memory.py {build}"
+    (body_ratio,) = number(r"per byte of body: ([\d.]+)x", body)
+    figure("body_memory", "One large body (300 MB three ways, one without end): peak memory, "
+           "less a fetch's baseline, per byte of body", "at most 1.25x", f"{body_ratio:.2f}x", "-",
+           body_ratio <= 1.25, body_cmd)
 
     if os.path.exists(os.path.join(work, "windows.out")):
         windows = read(work, "windows.out")
@@ -206,7 +238,9 @@ def main():
     print("## Output of each benchmark\n")
     for name, title in (("query", "zerulin-query against the Python script"),
                         ("start", "Window start"), ("lists", "Window list"),
-                        ("page", "Page pipeline"), ("memory", "Memory of a whole query"),
+                        ("page", "Page pipeline"), ("runaway", "Long and hostile pages"),
+                        ("memory", "Memory of a whole query"),
+                        ("body", "Memory of one large body"),
                         ("windows", "A whole Windows query under Wine")):
         if not os.path.exists(os.path.join(work, f"{name}.out")):
             continue

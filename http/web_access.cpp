@@ -26,14 +26,17 @@ bool IsUsableHost(std::string_view host) {
   return true;
 }
 
-// The port `url` names: the digits after the last colon of its host, which must name 1 to
-// 65535, or the scheme's default when there are none. Absent for anything else: UrlPort reads
-// "4294967376" as 80, as it reads "8x" as 8.
+// The port `url` names: the digits after the last colon of its host part, which ends where a
+// path, query or fragment begins ("/", "?" or "#"); they must name 1 to 65535, or the scheme's
+// default when there are none. Absent for anything else: UrlPort reads "4294967376" as 80, as
+// it reads "8x" as 8.
+//   PortOf("http://h:81?q=1", false) == 81, PortOf("http://h?q=a:b", false) == 80
 std::optional<int> PortOf(const Text& url, bool https) {
-  const Text host = UrlHost(url, {}, /*keepPort=*/true);
-  const size_t colon = host.view().rfind(':');
+  const Text hostText = UrlHost(url, {}, /*keepPort=*/true);
+  const std::string_view host = hostText.view().substr(0, hostText.view().find_first_of("?#"));
+  const size_t colon = host.rfind(':');
   const std::string_view digits =
-      colon == std::string_view::npos ? std::string_view() : host.view().substr(colon + 1);
+      colon == std::string_view::npos ? std::string_view() : host.substr(colon + 1);
   if (digits.empty()) return https ? 443 : 80;
   int port = 0;
   for (const char c : digits) {
@@ -82,6 +85,15 @@ std::string OneLine(std::string_view text) {
 }
 
 }  // namespace
+
+bool IsRequestableHost(std::string_view host) {
+  // One colon at most, and nothing a URL would read as the end of its host.
+  if (host.empty() || host.find_first_of("/?#@\\") != std::string_view::npos ||
+      host.find(':') != host.rfind(':')) {
+    return false;
+  }
+  return FirstHop(ConcatText("http://", std::string(host), "/")).has_value();
+}
 
 Bytes WebAccess(const Text& url, const WebAccessOptions& options) {
   const int method = options.method.value_or(kGet);

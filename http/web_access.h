@@ -29,4 +29,9 @@ struct WebAccessOptions {
 // Sends one request for `url` and returns the response body; empty on failure.
 Bytes WebAccess(const Text& url, const WebAccessOptions& options = {});
 
+// Whether `host` (HOST or HOST:PORT) names a server WebAccess sends requests to: letters,
+// digits, dots, hyphens and underscores, and a port of 1 to 65535 when one is given.
+//   IsRequestableHost("roles.example.net:8080") == true, IsRequestableHost("a/b") == false
+bool IsRequestableHost(std::string_view host);
+
 }  // namespace zerulin

@@ -11,6 +11,8 @@ packages=(
   # the program's libraries, and cpp-httplib for the demo service
   qt6-base-dev qt6-qpa-plugins libqt6svg6 qt6-translations-l10n libcurl4-openssl-dev libicu-dev
   libpcre2-dev
+  # the terminal program's message catalogues
+  gettext
   # a CJK font so the window's texts render
   fonts-wqy-zenhei
   libcpp-httplib-dev libssl-dev
@@ -21,12 +23,13 @@ test_packages=(
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev curl python3 time
   valgrind
-  # the Debian package and its check
-  dpkg-dev lintian file
+  # the Debian package and its check, and the manual pages' checks and text forms
+  dpkg-dev lintian file groff-base
   # real-window checks and screenshots
-  xvfb xdotool x11-utils openbox imagemagick
-  # the Windows build and its tests under Wine, in a zh_CN locale (ANSI code page 936)
-  g++-mingw-w64-x86-64-posix wine64 fonts-wine googletest locales
+  xvfb xdotool x11-utils xclip openbox imagemagick
+  # the Windows build and its tests under Wine, in a zh_CN locale (ANSI code page 936), and
+  # the Windows installer and zip
+  g++-mingw-w64-x86-64-posix wine64 fonts-wine googletest locales nsis zip unzip
 )
 
 testing=true

@@ -1,15 +1,15 @@
 #!/usr/bin/env bash
-# Builds the Windows zerulin-query.exe (64-bit, statically linked) and, with --test, runs the
-# Windows tests under Wine. Usage: scripts/windows.sh [--test]
+# Builds everything a Windows user downloads: zerulin.exe and zerulin-query.exe (64-bit,
+# statically linked), the installer and the portable zip; with --test also runs the Windows
+# tests under Wine. Usage: scripts/windows.sh [--test]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash scripts/setup.sh
 cmake --preset windows
+cmake --build --preset windows -j2
+cmake --build --preset windows --target package
 if [[ "${1:-}" == "--test" ]]; then
-  cmake --build --preset windows -j2
   ctest --preset windows -j2
-else
-  cmake --build --preset windows -j2 --target zerulin-query
 fi
-echo "windows: $(pwd)/build/windows/app/zerulin-query.exe"
+echo "windows: $(ls "$(pwd)"/build/windows/package/zerulin-*-win64.{exe,zip})"

@@ -8,7 +8,8 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 export WINEPREFIX="${ZERULIN_WINEPREFIX:-$root/build/windows/wine}"
 export WINEDEBUG=-all
 export LANG=zh_CN.UTF-8 LC_ALL=zh_CN.UTF-8
-export WINEDLLOVERRIDES="mscoree,mshtml="  # no Mono or Gecko installer prompts
+# No Mono or Gecko installer prompts, and no menu entries of Windows programs on this machine.
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 wine=/usr/lib/wine/wine64
 
 # Several tests may start at once on a fresh prefix: the first to take the lock makes it, the

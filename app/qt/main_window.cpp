@@ -2,6 +2,7 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QEventLoop>
@@ -9,6 +10,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
@@ -27,6 +29,7 @@
 #include "app/qt/role_list_model.h"
 #include "app/qt/role_list_view.h"
 #include "app/query_roles.h"
+#include "app/role_table_text.h"
 
 namespace zerulin {
 namespace {
@@ -189,6 +192,10 @@ void MainWindow::SetUpRoleList() {
   palette.setColor(QPalette::Inactive, QPalette::HighlightedText, Qt::black);
   roleList_->setPalette(palette);
   roleList_->setAccessibleName(QStringLiteral("角色列表"));
+  roleList_->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(roleList_, &QWidget::customContextMenuRequested, this,
+          &MainWindow::OnRoleListMenuRequested);
+  connect(roleList_, &RoleListView::copyRequested, this, [this] { CopyRoles(false); });
 }
 
 // Operations with a result wait for it. Those without one are queued and the caller goes on:
@@ -287,6 +294,37 @@ void MainWindow::OnQueryClicked() {
 }
 
 void MainWindow::OnQueryFinished() { ChangeBusy(-1, 0); }
+
+int MainWindow::SelectedRow() const {
+  const QModelIndexList selected = roleList_->selectionModel()->selectedIndexes();
+  return selected.isEmpty() ? -1 : selected.front().row();
+}
+
+void MainWindow::OnRoleListMenuRequested(QPoint at) {
+  auto* menu = new QMenu(this);
+  menu->setAttribute(Qt::WA_DeleteOnClose);
+  QAction* copyRow =
+      menu->addAction(ToQString(layout::kCopyRowCommand), this, [this] { CopyRoles(false); });
+  copyRow->setShortcut(QKeySequence::Copy);
+  copyRow->setEnabled(SelectedRow() >= 0);
+  QAction* copyAll =
+      menu->addAction(ToQString(layout::kCopyAllCommand), this, [this] { CopyRoles(true); });
+  copyAll->setEnabled(roles_->rowCount() > 0);
+  menu->popup(roleList_->viewport()->mapToGlobal(at));
+}
+
+void MainWindow::CopyRoles(bool all) {
+  const int selected = SelectedRow();
+  if (all ? roles_->rowCount() == 0 : selected < 0) return;
+  RoleTable rows;
+  for (int row = all ? 0 : selected; row < (all ? roles_->rowCount() : selected + 1); ++row) {
+    RoleRow& cells = rows.emplace_back();
+    for (int column = 0; column < kColumnCount; ++column) {
+      cells[column] = FromQString(roles_->RowAt(row)[column]);
+    }
+  }
+  QGuiApplication::clipboard()->setText(ToQString(TabSeparatedRows(rows, all, "\n")));
+}
 
 void MainWindow::ChangeBusy(int queries, int boxes) {
   runningQueries_ += queries;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QMargins>
+#include <QPoint>
 #include <QUrl>
 #include <QWidget>
 #include <functional>
@@ -62,6 +63,11 @@ class MainWindow : public QWidget, public RoleView {
   void SetUpRoleList();
   void OnQueryClicked();
   void OnQueryFinished();
+  void OnRoleListMenuRequested(QPoint at);
+  // Puts the selected row, or with `all` every row under the column titles, on the clipboard
+  // as tab-separated lines; with nothing to copy the clipboard stays as it was.
+  void CopyRoles(bool all);
+  int SelectedRow() const;  // -1 when none is
   // Counts queries that start (+1) or end (-1), and message boxes of queries that open or
   // close; the pointer shows a busy sign while a query runs that waits for no box.
   void ChangeBusy(int queries, int boxes);

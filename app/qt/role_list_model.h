@@ -22,6 +22,8 @@ class RoleListModel : public QAbstractTableModel {
   using QAbstractTableModel::QAbstractTableModel;
 
   int rowCount(const QModelIndex& parent = {}) const override;
+  // The cells of `row`, which must exist.
+  const Row& RowAt(int row) const { return rows_[row]; }
   int columnCount(const QModelIndex& parent = {}) const override;
   QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
   QVariant headerData(int section, Qt::Orientation orientation,

@@ -1,5 +1,6 @@
 #include "app/qt/role_list_view.h"
 
+#include <QKeyEvent>
 #include <algorithm>
 
 namespace zerulin {
@@ -38,6 +39,15 @@ QModelIndex RoleListView::moveCursor(CursorAction cursorAction, Qt::KeyboardModi
       break;
   }
   return model()->index(std::clamp(row, 0, rows - 1), 0, rootIndex());
+}
+
+void RoleListView::keyPressEvent(QKeyEvent* event) {
+  if (event->matches(QKeySequence::Copy)) {
+    emit copyRequested();
+    event->accept();
+    return;
+  }
+  QTableView::keyPressEvent(event);
 }
 
 }  // namespace zerulin

@@ -1,5 +1,5 @@
-// zerulin-query [--format table|tsv|json] [--timeout SECONDS] NUMBER...: the roles of QQ
-// numbers in the terminal, or for a script.
+// zerulin-query [--format table|tsv|json] [--timeout SECONDS] [--service HOST[:PORT]] NUMBER...:
+// the roles of QQ numbers in the terminal, or for a script.
 #include <unistd.h>
 
 #include <cstdio>
@@ -7,11 +7,13 @@
 #include <iostream>
 
 #include "app/hosts.h"
+#include "app/terminal/catalogue.h"
 #include "app/terminal/query_command.h"
 #include "app/terminal/utf8_console.h"
 
 int main(int argc, char** argv) {
   zerulin::UseUtf8Console();
+  zerulin::UseUserLanguage();
   const int exitCode = zerulin::RunQueryCommand({argv + 1, argv + argc}, zerulin::kRoleHost,
                                                 {.in = std::cin,
                                                  .out = std::cout,

@@ -6,33 +6,42 @@
 #include <optional>
 #include <string_view>
 
+#include "app/terminal/catalogue.h"
 #include "app/terminal/output_escapes.h"
 #include "app/terminal/query_batch.h"
 #include "app/terminal/result_formats.h"
 #include "app/terminal/terminal_view.h"
+#include "http/web_access.h"
 
 namespace zerulin {
 namespace {
 
-constexpr char kUsage[] =
-    "usage: zerulin-query [--format table|tsv|json] [--timeout SECONDS] NUMBER...\n";
+const char* Usage() {
+  return Translate(
+      "usage: zerulin-query [--format table|tsv|json] [--timeout SECONDS] [--service HOST[:PORT]]\n"
+      "                     NUMBER...\n");
+}
 
-constexpr char kHelpAfterUsage[] =
-    "Looks up the game roles each QQ number holds at the role-lookup service, which must be\n"
-    "running (the bundled one is zerulin-demo-service).\n"
-    "\n"
-    "  NUMBER             a QQ number, 5 to 12 digits; - reads numbers from standard input,\n"
-    "                     one per line, blank lines skipped\n"
-    "  --format FORMAT    table (the default), tsv or json\n"
-    "  --timeout SECONDS  give up on a number whose query takes longer\n"
-    "  -h, --help         print this help and exit\n"
-    "  --version          print the version and exit\n"
-    "\n"
-    "Up to four numbers are queried at a time; results follow the order of the numbers.\n"
-    "\n"
-    "Exit status: 0 roles printed, 2 wrong arguments or not a QQ number, 3 no roles found,\n"
-    "4 the page could not be matched, 5 the service could not be reached, did not answer or\n"
-    "took too long. With several numbers the worst counts: 2, then 5, 4, 3, 0.\n";
+const char* HelpAfterUsage() {
+  return Translate(
+      "Looks up the game roles each QQ number holds at the role-lookup service, which must be\n"
+      "running (the bundled one is zerulin-demo-service).\n"
+      "\n"
+      "  NUMBER             a QQ number, 5 to 12 digits; - reads numbers from standard input,\n"
+      "                     one per line, blank lines skipped\n"
+      "  --format FORMAT    table (the default), tsv or json\n"
+      "  --timeout SECONDS  give up on a number whose query takes longer\n"
+      "  --service HOST[:PORT]\n"
+      "                     ask this role-lookup service instead of the built-in one\n"
+      "  -h, --help         print this help and exit\n"
+      "  --version          print the version and exit\n"
+      "\n"
+      "Up to four numbers are queried at a time; results follow the order of the numbers.\n"
+      "\n"
+      "Exit status: 0 roles printed, 2 wrong arguments or not a QQ number, 3 no roles found,\n"
+      "4 the page could not be matched, 5 the service could not be reached, did not answer or\n"
+      "took too long. With several numbers the worst counts: 2, then 5, 4, 3, 0.\n");
+}
 
 // The longest --timeout: a day.
 constexpr int kLongestTimeoutSeconds = 86400;
@@ -43,7 +52,8 @@ struct Invocation {
   std::vector<std::string> numbers;  // "-" stands for the lines of standard input
   OutputFormat format = OutputFormat::kTable;
   std::optional<std::chrono::milliseconds> timeout;
-  std::string timeoutText;  // as given, for messages
+  std::string timeoutText;             // as given, for messages
+  std::optional<std::string> service;  // in place of the built-in host
 };
 
 // What the arguments ask for: a parse, or an exit code once help, the version or a complaint
@@ -60,7 +70,7 @@ Parse Finished(int exitCode) {
 }
 
 int UsageError(std::ostream& err, const std::string& problem) {
-  err << "zerulin-query: " << TableCell(problem) << '\n' << kUsage;
+  err << "zerulin-query: " << TableCell(problem) << '\n' << Usage();
   return kQueryUsage;
 }
 
@@ -95,7 +105,7 @@ Parse ParseArguments(const std::vector<std::string>& arguments, const QueryConso
       continue;
     }
     if (argument == "-h" || argument == "--help") {
-      console.out << kUsage << kHelpAfterUsage;
+      console.out << Usage() << HelpAfterUsage();
       return Finished(kQueryRowsPrinted);
     }
     if (argument == "--version") {
@@ -105,8 +115,8 @@ Parse ParseArguments(const std::vector<std::string>& arguments, const QueryConso
     // --name VALUE or --name=VALUE
     const size_t equals = argument.find('=');
     const std::string name = argument.substr(0, equals);
-    if (name != "--format" && name != "--timeout") {
-      return Finished(UsageError(console.err, "unknown option " + name));
+    if (name != "--format" && name != "--timeout" && name != "--service") {
+      return Finished(UsageError(console.err, Fill(Translate("unknown option {1}"), {name})));
     }
     std::string value;
     if (equals != std::string::npos) {
@@ -114,27 +124,36 @@ Parse ParseArguments(const std::vector<std::string>& arguments, const QueryConso
     } else if (i + 1 < arguments.size()) {
       value = arguments[++i];
     } else {
-      return Finished(UsageError(console.err, name + " wants a value"));
+      return Finished(UsageError(console.err, Fill(Translate("{1} wants a value"), {name})));
     }
     if (name == "--format") {
       const std::optional<OutputFormat> format = FormatNamed(value);
       if (!format) {
-        return Finished(
-            UsageError(console.err, "--format is table, tsv or json, not \"" + value + "\""));
+        return Finished(UsageError(
+            console.err, Fill(Translate("--format is table, tsv or json, not \"{1}\""), {value})));
       }
       invocation.format = *format;
+    } else if (name == "--service") {
+      if (!IsRequestableHost(value)) {
+        return Finished(UsageError(
+            console.err,
+            Fill(Translate("--service wants HOST or HOST:PORT (a port of 1 to 65535), not \"{1}\""),
+                 {value})));
+      }
+      invocation.service = value;
     } else {
       invocation.timeout = TimeoutOf(value);
       if (!invocation.timeout) {
-        return Finished(UsageError(console.err, "--timeout wants seconds above 0, at most " +
-                                                    std::to_string(kLongestTimeoutSeconds) +
-                                                    ", not \"" + value + "\""));
+        return Finished(
+            UsageError(console.err,
+                       Fill(Translate("--timeout wants seconds above 0, at most {1}, not \"{2}\""),
+                            {std::to_string(kLongestTimeoutSeconds), value})));
       }
       invocation.timeoutText = value;
     }
   }
   if (invocation.numbers.empty()) {
-    return Finished(UsageError(console.err, "no QQ number given"));
+    return Finished(UsageError(console.err, Translate("no QQ number given")));
   }
   Parse parse;
   parse.invocation = std::move(invocation);
@@ -189,8 +208,8 @@ class ProgressLine {
 
   void Show(int ended) {
     if (!shown_) return;
-    std::string line = std::string("zerulin-query: ") + std::to_string(ended) + " of " +
-                       std::to_string(total_) + " numbers done";
+    std::string line = Fill(Translate("zerulin-query: {1} of {2} numbers done"),
+                            {std::to_string(ended), std::to_string(total_)});
     const size_t length = line.size();
     if (length < length_) line.append(length_ - length, ' ');
     err_ << '\r' << line << std::flush;
@@ -217,7 +236,7 @@ class ResultWriter {
   ResultWriter(const Invocation& invocation, const Text& serviceHost, int count,
                const QueryConsole& console)
       : invocation_(invocation),
-        service_("the role-lookup service at " + serviceHost.str()),
+        serviceHost_(serviceHost),
         several_(count > 1),
         console_(console),
         progress_(console.err, console.errIsTerminal && count > kMaxParallelQueries, count) {
@@ -263,22 +282,24 @@ class ResultWriter {
   std::string MessageOf(const QueryResult& result) const {
     switch (result.status) {
       case QueryStatus::kNotANumber:
-        return std::string("\"") + TableCell(result.number) +
-               "\" is not a QQ number: give 5 to 12 digits";
+        return Fill(Translate("\"{1}\" is not a QQ number: give 5 to 12 digits"),
+                    {TableCell(result.number)});
       case QueryStatus::kNoAnswer:
-        return service_ +
-               " could not be reached or did not answer: start the demo service "
-               "(zerulin-demo-service) or rebuild with -DZERULIN_ROLE_HOST=HOST:PORT";
+        return Fill(Translate("the role-lookup service at {1} could not be reached or did not "
+                              "answer: start the demo service (zerulin-demo-service) or name the "
+                              "service with --service HOST[:PORT]"),
+                    {serviceHost_.view()});
       case QueryStatus::kTimedOut:
-        return service_ + " did not answer within " + invocation_.timeoutText +
-               " s: check that it is running, or allow a longer --timeout";
+        return Fill(Translate("the role-lookup service at {1} did not answer within {2} s: check "
+                              "that it is running, or allow a longer --timeout"),
+                    {serviceHost_.view(), invocation_.timeoutText});
       default:
         return result.listMessage;
     }
   }
 
   const Invocation& invocation_;
-  const std::string service_;
+  const Text serviceHost_;
   const bool several_;
   const QueryConsole& console_;
   ProgressLine progress_;
@@ -288,13 +309,16 @@ class ResultWriter {
 
 }  // namespace
 
-int RunQueryCommand(const std::vector<std::string>& arguments, const Text& serviceHost,
+int RunQueryCommand(const std::vector<std::string>& arguments, const Text& builtInHost,
                     const QueryConsole& console) {
   const Parse parse = ParseArguments(arguments, console);
   if (!parse.invocation) return parse.exitCode;
   const std::vector<std::string> numbers = NumbersToQuery(parse.invocation->numbers, console.in);
-  if (numbers.empty()) return UsageError(console.err, "no QQ number on standard input");
+  if (numbers.empty()) {
+    return UsageError(console.err, Translate("no QQ number on standard input"));
+  }
 
+  const Text serviceHost = parse.invocation->service.value_or(builtInHost.str());
   ResultWriter writer(*parse.invocation, serviceHost, static_cast<int>(numbers.size()), console);
   RunQueries(numbers, serviceHost, parse.invocation->timeout,
              {.result = [&](const QueryResult& result) { writer.Write(result); },

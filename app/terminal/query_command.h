@@ -28,9 +28,9 @@ struct QueryConsole {
   bool errIsTerminal = false;  // a progress line only goes to a terminal
 };
 
-// Runs zerulin-query with `arguments` (without the program name) against `serviceHost`.
-// Returns a QueryExit code.
-int RunQueryCommand(const std::vector<std::string>& arguments, const Text& serviceHost,
+// Runs zerulin-query with `arguments` (without the program name) against `builtInHost`, or the
+// service --service names. Returns a QueryExit code.
+int RunQueryCommand(const std::vector<std::string>& arguments, const Text& builtInHost,
                     const QueryConsole& console);
 
 }  // namespace zerulin

@@ -2,14 +2,17 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "http/transfer.h"
 
 namespace zerulin {
 
-// Grows by doubling, so each received piece is copied a bounded number of times on average;
-// never a copy of the whole body per piece.
+// Holds the body in blocks that are never moved: a body of n bytes takes at most
+// 1.25 n + kMaxReservation bytes while it arrives (a doubling string would take up to 3 n as it
+// grows), and is joined into one string only once, when taken.
 class BodyBuffer {
  public:
   // Most that an announced length reserves ahead: pages are a few kilobytes to some tens, and
@@ -19,14 +22,21 @@ class BodyBuffer {
   // Makes room ahead for a body announced as `length` bytes, up to kMaxReservation. False
   // when memory ran out.
   bool Expect(size_t length) noexcept;
-  // Appends `size` bytes. False, the buffer unchanged, when the body would pass kMaxBodyLength or
-  // memory ran out.
+  // Appends `size` bytes. False when the body would pass kMaxBodyLength, the buffer unchanged, or
+  // when memory ran out, and the body is not whole.
   bool Append(const char* data, size_t size) noexcept;
-  // The bytes received, leaving the buffer empty.
-  std::string Take();
+  // The bytes received, leaving the buffer empty; absent when memory ran out joining them. As
+  // each block is copied it is let go, so that joining takes little more than the body again.
+  std::optional<std::string> Take() noexcept;
+  // The bytes the blocks have room for.
+  size_t Capacity() const;
 
  private:
-  std::string bytes_;
+  // The room of the next block: a quarter of the body so far, within bounds.
+  size_t NextBlock() const;
+
+  std::vector<std::string> blocks_;  // each full but the last
+  size_t size_ = 0;
 };
 
 }  // namespace zerulin

@@ -462,7 +462,7 @@ TransferResult Transfer::Run(const TransferRequest& request) {
       }
     }
     result.headers = std::move(response.headers);
-    if (whole) result.body = response.body.Take();
+    if (whole) result.body = response.body.Take().value_or(std::string());
     break;
   }
 

@@ -16,11 +16,12 @@ struct Pcre2Pattern {
   bool jitSafe = true;
 };
 
-// `pattern` with its ECMAScript meaning in PCRE2's syntax; absent when the dialect refuses it,
-// as it does PCRE2's own syntax: (?>...), (?<name>...), (?<=...), (?i), (*VERB), a++.
-// Some errors (an out-of-order {2,1}) are left for PCRE2 to refuse.
+// `pattern` with its ECMAScript meaning in PCRE2's syntax, "^" and "$" at line ends with
+// `multiline`; absent when the dialect refuses it, as it does PCRE2's own syntax: (?>...),
+// (?<name>...), (?<=...), (?i), (*VERB), a++. Some errors (an out-of-order {2,1}) are left for
+// PCRE2 to refuse. The text is for PCRE2 compiled without its multiline option.
 //   TranslatePattern(u"[\\d-z]")->text == u"[\\d\\-z]"  (digits, '-' and 'z')
 //   TranslatePattern(u"\\c1")->text == u"\\\\c1"        (a backslash, then "c1")
-std::optional<Pcre2Pattern> TranslatePattern(std::u16string_view pattern);
+std::optional<Pcre2Pattern> TranslatePattern(std::u16string_view pattern, bool multiline = false);
 
 }  // namespace zerulin

@@ -15,7 +15,7 @@ namespace zerulin {
 
 struct MatchOptions {
   bool ignoreCase = false;
-  bool multiline = false;  // "^" and "$" also at line feeds
+  bool multiline = false;  // "^" and "$" also at line ends: LF, CR, U+2028, U+2029
   bool global = false;     // every match, left to right, instead of the first
 };
 
@@ -33,9 +33,9 @@ class CompiledPattern {
   ~CompiledPattern();
 
   // Every match in `subject` (only the first without `global`); after an empty match the next
-  // search starts one unit further on. Absent when the engine gives up: a position of the
-  // subject takes more steps than its share of the run's budget, or backtracking outgrows its
-  // memory. Both bounds depend on the pattern and subject alone, never on the time taken.
+  // search starts one unit further on. Absent when the engine gives up: the run needs more
+  // steps than match/runaway_bound.h allows, or backtracking outgrows its memory. Both bounds
+  // depend on the pattern and subject alone, never on the time taken.
   std::optional<MatchList> FindAll(std::u16string_view subject) const;
 
   int GroupCount() const;

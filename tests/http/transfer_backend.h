@@ -22,7 +22,7 @@ class TrustedLoopbackCertificate {
   TrustedLoopbackCertificate& operator=(const TrustedLoopbackCertificate&) = delete;
 
  private:
-  const void* added_ = nullptr;  // what the backend added to the system, to take it back
+  const void* added_ = nullptr;  // not null when the certificate was added, to take it back
 };
 
 }  // namespace zerulin

@@ -148,6 +148,26 @@ TEST_F(WebAccessTest, DefaultBlockIsSentAndWrittenBack) {
   }
 }
 
+// The port ends where the host part does, at "/", "?" or "#"; the path is what the URL's
+// dissection reads after the host: "/" when no "/" follows it, the query and fragment left out.
+TEST_F(WebAccessTest, PortEndsWhereTheHostPartEnds) {
+  const struct {
+    std::string rest;  // after "http://127.0.0.1:" and the port
+    std::string target;
+  } cases[] = {
+      {"?q=1", "/"}, {"#f", "/"}, {"?q=a:b#c:d", "/"}, {"?q=1/x", "/x"}, {"/p?q=1", "/p?q=1"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.rest);
+    RawServer server(kOk);
+    const std::string url = server.Url("") + c.rest;
+    EXPECT_EQ(WebAccess(url), Bytes("ok"));
+    ASSERT_EQ(server.Requests().size(), 1u);
+    EXPECT_EQ(server.Requests()[0],
+              Wire({"GET " + c.target + " HTTP/1.1", DefaultBlock(url)}, server.Host()));
+  }
+}
+
 TEST_F(WebAccessTest, CallerBlocksGetOnlyTheDefaultLinesTheyLack) {
   const struct {
     std::string block;
@@ -743,6 +763,7 @@ TEST_F(WebAccessTest, UnusableRequestsAreNotSent) {
       // Ports that read as the server's own: past 2^32, and with a letter after the digits.
       {"http://127.0.0.1:" + std::to_string((int64_t{1} << 32) + server.port()) + "/", "a=1"},
       {base + "x/", "a=1"},
+      {base + "x?q=1", "a=1"},
       {"http://127.0.0.1:0/", "a=1"},
       {"", "a=1"},
       {"http://w.a.b?q=1/", "a=1"},  // the host text "w.a.b?q=1" names no server
@@ -758,6 +779,36 @@ TEST_F(WebAccessTest, UnusableRequestsAreNotSent) {
     EXPECT_EQ(out.cookies, Text(c.cookies));
   }
   EXPECT_TRUE(server.Requests().empty());
+}
+
+TEST(RequestableHostTest, HostsAndPortsARequestCanGoTo) {
+  const struct {
+    std::string host;
+    bool requestable;
+  } cases[] = {
+      {"127.0.0.1", true},
+      {"127.0.0.1:8936", true},
+      {"Roles.Example.NET:1", true},
+      {"a_b-c.d:65535", true},
+      {"", false},
+      {"h:", true},
+      {"h:0", false},
+      {"h:65536", false},
+      {"h:8x", false},
+      {"h:1:2", false},
+      {"h/x", false},
+      {"h?q=1", false},
+      {"h#f", false},
+      {"u@h", false},
+      {"h\\x", false},
+      {"h x", false},
+      {"h\r\nX: 1", false},
+      {"\xD6\xD0.cn", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.host);
+    EXPECT_EQ(IsRequestableHost(c.host), c.requestable);
+  }
 }
 
 // Servers that hold a request without end: the request gives up within the waiting limits,

@@ -8,6 +8,7 @@
 
 #include "app/role_pattern.h"
 #include "tests/match/backend.h"
+#include "tests/support/result_pages.h"
 
 namespace zerulin {
 namespace {
@@ -52,6 +53,9 @@ TEST(RegexObjectTest, DialectAndOptions) {
     bool created;
     std::vector<Text> matches;
   };
+  const std::string space = "\xA1\xA1";  // U+3000, the ideographic space, in code page 936
+  const Text spaced("a" + space + "b c" + space + "d");
+  const std::vector<Text> spacedPairs = {Text("a" + space + "b"), Text("c" + space + "d")};
   const Case cases[] = {
       {"unclosed group", "(abc", "abc", {}, {}, {}, false, {}},
       {"unclosed class", "[abc", "abc", {}, {}, {}, false, {}},
@@ -84,6 +88,21 @@ TEST(RegexObjectTest, DialectAndOptions) {
       {"lazy", "<(.*?)>", "<a><b>", {}, {}, {}, true, {"<a>", "<b>"}},
       {"empty class matches nothing", "a[]", "a", {}, {}, {}, true, {}},
       {"negated empty class matches all", "a[^]", "a\n", {}, {}, {}, true, {"a\n"}},
+      {"empty class taken no times",
+       "a[]*b|c[]?d|e[]{0}f",
+       "ab cd ef",
+       {},
+       {},
+       {},
+       true,
+       {"ab", "cd", "ef"}},
+      {"empty class taken once", "a[]+b|c[]{1}d", "ab cd", {}, {}, {}, true, {}},
+      // ECMAScript's white space includes the ideographic space.
+      {"ideographic space is white space", "a\\sb|c[\\s]d", spaced, {}, {}, {}, true, spacedPairs},
+      {"ideographic space is no other", "a\\Sb|c[^\\s]d", spaced, {}, {}, {}, true, {}},
+      // Multiline "^" and "$" at a carriage return as at a line feed.
+      {"caret after a carriage return", "^\\w", "a\rb\r\nc", {}, {}, {}, true, {"a", "b", "c"}},
+      {"dollar before a carriage return", "\\w$", "a\rb\r\nc\n", {}, {}, {}, true, {"a", "b", "c"}},
       // After an empty match the next search starts one unit on: no retry at the same place.
       {"empty matches", "x*", "xay", {}, {}, {}, true, {"x", "", "", ""}},
       {"empty then longer", "(?=b)|b", "b", {}, {}, {}, true, {""}},
@@ -115,6 +134,40 @@ TEST(RegexObjectTest, DialectAndOptions) {
     EXPECT_EQ(regex.Create(c.pattern, c.subject, c.caseSensitive, c.multiline, c.global),
               c.created);
     EXPECT_EQ(AllMatchTexts(regex), c.matches);
+  }
+}
+
+// ECMAScript reads a repeated group pass by pass: a pass that matches nothing is refused once
+// the minimum is reached, and each pass starts with the group's captures unset. The first
+// match only: under Wine an empty match would repeat without end.
+TEST(RegexObjectTest, RepeatedGroups) {
+  struct Case {
+    Text pattern;
+    Text subject;
+    Text match;
+    std::vector<Text> groups;
+  };
+  const Case cases[] = {
+      {"(|a)*", "a", "a", {"a"}},
+      {"(|a)?", "a", "a", {"a"}},
+      {"(|a)*?b", "ab", "ab", {"a"}},
+      {"(?:(?=(a))|a)*b", "ab", "ab", {""}},
+      {"(?:(a)|b)+", "ab", "ab", {""}},
+      {"((a)|b)+", "ab", "ab", {"b", ""}},
+      {"(?:x(?:(a)|b))+", "xaxb", "xaxb", {""}},
+      {"(?:(?:(a)|(b))|c)+", "abc", "abc", {"", ""}},
+      {"(?:(a)|b\\1)+", "abc", "ab", {""}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pattern.str());
+    RegexObject regex;
+    EXPECT_TRUE(regex.Create(c.pattern, c.subject, {}, {}, false));
+    EXPECT_EQ(regex.MatchText(1), c.match);
+    std::vector<Text> groups;
+    for (int group = 1; group <= regex.SubMatchCount(); ++group) {
+      groups.push_back(regex.SubMatchText(1, group));
+    }
+    EXPECT_EQ(groups, c.groups);
   }
 }
 
@@ -287,6 +340,26 @@ TEST(RegexObjectTest, CopyKeepsItsOwnResults) {
   EXPECT_EQ(original.MatchCount(), 0);
   copy = original;
   EXPECT_EQ(copy.GetPattern(), "x");
+}
+
+// Every row of pages whose rows the row pattern reads in work proportional to their length,
+// read with the settings of the role table.
+TEST(RegexObjectTest, EveryRowOfLongPages) {
+  for (const NamedShape& c : LongPages()) {
+    SCOPED_TRACE(c.name);
+    RegexObject regex;
+    EXPECT_TRUE(regex.Create(kRolePattern, ResultPage(c.shape), false, false, true, true));
+    EXPECT_EQ(regex.MatchCount(), c.shape.rows);
+    if (regex.MatchCount() != c.shape.rows) continue;
+    for (int row = 0; row < c.shape.rows; ++row) {
+      if (regex.SubMatchText(row + 1, 3) != Text(std::to_string(row))) {
+        ADD_FAILURE() << "row " << row << " reads " << regex.SubMatchText(row + 1, 3).str();
+        break;
+      }
+    }
+    const int middle = c.shape.rows / 2;
+    EXPECT_EQ(regex.SubMatchText(middle + 1, 1), Text(Nickname(c.shape, middle)));
+  }
 }
 
 TEST(RegexObjectTest, RunawayMatchFails) {

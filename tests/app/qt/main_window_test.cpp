@@ -4,11 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <QAccessible>
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QFontInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLibraryInfo>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalSpy>
@@ -277,6 +280,89 @@ TEST_F(MainWindowTest, TabLeavesAFilledListAndItsKeysMoveByRows) {
   EXPECT_EQ(QApplication::focusWidget(), roles);
   QTest::keyClick(roles, Qt::Key_Backtab);
   EXPECT_EQ(QApplication::focusWidget()->objectName(), QStringLiteral("编辑框1"));
+}
+
+// Two roles, the second with a tab in its nickname.
+RoleTable TwoRoles() {
+  return {{"1", "\xB7\xE7", "\xD7\xE6\xB0\xB2", "96", "\xBB\xC6\xBD\xF0"},  // 风, 祖安, 黄金
+          {"2", "a\tb", "x", "7", ""}};
+}
+
+TEST_F(MainWindowTest, CtrlCCopiesTheSelectedRowAndNothingWithoutOne) {
+  QGuiApplication::clipboard()->setText("before");
+  window_.ShowRows(TwoRoles());
+  ShowActive();
+  QTableView* roles = list();
+  roles->setFocus();
+  roles->clearSelection();
+  QTest::keyClick(roles, Qt::Key_C, Qt::ControlModifier);
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), "before");
+
+  QTest::keyClick(roles, Qt::Key_End);
+  QTest::keyClick(roles, Qt::Key_C, Qt::ControlModifier);
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), "2\ta\tb\tx\t7\t\n");
+  QTest::keyClick(roles, Qt::Key_Home);
+  QTest::keyClick(roles, Qt::Key_C, Qt::ControlModifier);
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("1\t风\t祖安\t96\t黄金\n"));
+}
+
+// The menu the list opens on a right click, waiting up to a second for it.
+QMenu* OpenListMenu(QTableView* roles) {
+  QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(20, 20),
+                          roles->viewport()->mapToGlobal(QPoint(20, 20)));
+  QApplication::sendEvent(roles->viewport(), &click);
+  QMenu* menu = nullptr;
+  (void)QTest::qWaitFor(
+      [&] {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+          if (auto* found = qobject_cast<QMenu*>(widget); found && found->isVisible()) menu = found;
+        }
+        return menu != nullptr;
+      },
+      1000);
+  return menu;
+}
+
+TEST_F(MainWindowTest, TheListsMenuCopiesTheSelectedRowOrEveryRowUnderTheTitles) {
+  ShowActive();
+  QTableView* roles = list();
+  const struct {
+    std::string name;
+    bool filled;
+    bool selected;
+    bool copyRowEnabled;
+    bool copyAllEnabled;
+  } cases[] = {
+      {"empty list", false, false, false, false},
+      {"rows, none selected", true, false, false, true},
+      {"a row selected", true, true, true, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    window_.ShowRows(c.filled ? TwoRoles() : RoleTable());
+    roles->clearSelection();
+    if (c.selected)
+      roles->selectionModel()->select(roles->model()->index(1, 0),
+                                      QItemSelectionModel::ClearAndSelect);
+    QMenu* menu = OpenListMenu(roles);
+    ASSERT_NE(menu, nullptr);
+    const QList<QAction*> actions = menu->actions();
+    ASSERT_EQ(actions.size(), 2);
+    EXPECT_EQ(actions[0]->text(), QStringLiteral("复制"));
+    EXPECT_EQ(actions[1]->text(), QStringLiteral("复制全部"));
+    EXPECT_EQ(actions[0]->isEnabled(), c.copyRowEnabled);
+    EXPECT_EQ(actions[1]->isEnabled(), c.copyAllEnabled);
+    menu->close();
+  }
+
+  QGuiApplication::clipboard()->setText("before");
+  QMenu* menu = OpenListMenu(roles);
+  ASSERT_NE(menu, nullptr);
+  menu->actions()[1]->trigger();
+  EXPECT_EQ(
+      QGuiApplication::clipboard()->text(),
+      QStringLiteral("ID\t玩家昵称\t大区\t等级\t段位\n1\t风\t祖安\t96\t黄金\n2\ta\tb\tx\t7\t\n"));
+  menu->close();
 }
 
 TEST_F(MainWindowTest, TheSelectionShowsOnlyWhileTheListHasTheFocus) {

@@ -3,10 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QLineEdit>
 #include <QScreen>
 #include <QSignalSpy>
+#include <QTableView>
 #include <QTest>
+#include <chrono>
+#include <future>
 
 #include "app/qt/main_window.h"
 #include "tests/app/qt/window_helpers.h"
@@ -49,6 +53,33 @@ TEST_F(MainWindowX11Test, ScreenShowsRedNumberOnWhiteAndAWhiteList) {
     }
   }
   EXPECT_GT(red, 20);
+}
+
+// The clipboard's text as another program reads it, while this one serves it.
+QString ClipboardAsAnotherProgramReadsIt() {
+  std::future<QString> reading = std::async(std::launch::async, [] {
+    return RunTool("xclip -selection clipboard -o -t UTF8_STRING 2>/dev/null");
+  });
+  while (reading.wait_for(std::chrono::seconds(0)) != std::future_status::ready) QTest::qWait(10);
+  return reading.get();
+}
+
+TEST_F(MainWindowX11Test, CtrlCPutsTheSelectedRowOnTheClipboardOfOtherPrograms) {
+  QGuiApplication::clipboard()->clear();
+  RunTool("xdotool windowfocus --sync " + QString::number(window_.winId()));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return window_.isActiveWindow(); }, 5000));
+  auto* roles = FindControl<QTableView>(window_, "超级列表框1");
+  roles->setFocus();
+  RunTool("xdotool key ctrl+c");  // an empty list copies nothing
+  EXPECT_EQ(ClipboardAsAnotherProgramReadsIt(), "");
+
+  // 风之旅人, 艾欧尼亚, 璀璨钻石 II in code page 936
+  window_.ShowRows({{"1", "\xB7\xE7\xD6\xAE\xC2\xC3\xC8\xCB", "\xB0\xAC\xC5\xB7\xC4\xE1\xD1\xC7",
+                     "187", "\xE8\xAD\xE8\xB2\xD7\xEA\xCA\xAF II"}});
+  roles->setCurrentIndex(roles->model()->index(0, 0));
+  RunTool("xdotool key ctrl+c");
+  EXPECT_EQ(ClipboardAsAnotherProgramReadsIt(),
+            QStringLiteral("1\t风之旅人\t艾欧尼亚\t187\t璀璨钻石 II\n"));
 }
 
 TEST_F(MainWindowX11Test, EscapeFromTheKeyboardClosesTheWindow) {

@@ -6,18 +6,18 @@
 
 namespace zerulin {
 
-// The standard output of a shell command. popen rather than QProcess: ThreadSanitizer cannot
-// follow the clone() QProcess starts children with.
+// The standard output of a shell command, read as UTF-8. popen rather than QProcess:
+// ThreadSanitizer cannot follow the clone() QProcess starts children with.
 inline QString RunTool(const QString& command) {
-  QString output;
-  if (FILE* pipe = popen(command.toLocal8Bit().constData(), "r")) {
+  QByteArray output;
+  if (FILE* pipe = popen(command.toUtf8().constData(), "r")) {
     char buffer[512];
     while (std::size_t read = std::fread(buffer, 1, sizeof buffer, pipe)) {
-      output += QString::fromLocal8Bit(buffer, static_cast<qsizetype>(read));
+      output.append(buffer, static_cast<qsizetype>(read));
     }
     pclose(pipe);
   }
-  return output;
+  return QString::fromUtf8(output);
 }
 
 }  // namespace zerulin

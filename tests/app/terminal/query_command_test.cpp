@@ -24,13 +24,14 @@ using ::testing::StartsWith;
 using namespace std::chrono_literals;
 
 constexpr char kUsageLine[] =
-    "usage: zerulin-query [--format table|tsv|json] [--timeout SECONDS] NUMBER...\n";
+    "usage: zerulin-query [--format table|tsv|json] [--timeout SECONDS] [--service HOST[:PORT]]\n"
+    "                     NUMBER...\n";
 constexpr char kNoMatch[] = "匹配失败，QQ 查全区没有查到！数量：0";
 
 std::string NoAnswerMessage(const std::string& host) {
   return "the role-lookup service at " + host +
          " could not be reached or did not answer: start the demo service "
-         "(zerulin-demo-service) or rebuild with -DZERULIN_ROLE_HOST=HOST:PORT";
+         "(zerulin-demo-service) or name the service with --service HOST[:PORT]";
 }
 
 std::string Ok(const std::string& body) {
@@ -171,6 +172,13 @@ TEST_F(QueryCommandTest, WrongArgumentsAreRefusedBeforeAnyRequest) {
        "",
        "--timeout wants seconds above 0, at most "
        "86400, not \"86401\""},
+      {{"--service"}, "", "--service wants a value"},
+      {{"--service", "127.0.0.1/x", "2718281828"},
+       "",
+       "--service wants HOST or HOST:PORT (a port of 1 to 65535), not \"127.0.0.1/x\""},
+      {{"--service=127.0.0.1:0", "2718281828"},
+       "",
+       "--service wants HOST or HOST:PORT (a port of 1 to 65535), not \"127.0.0.1:0\""},
       {{"--verbose", "2718281828"}, "", "unknown option --verbose"},
       {{"2718281828", "-x"}, "", "unknown option -x"},
       {{"-"}, "", "no QQ number on standard input"},
@@ -183,6 +191,21 @@ TEST_F(QueryCommandTest, WrongArgumentsAreRefusedBeforeAnyRequest) {
     EXPECT_EQ(out_.str(), "");
   }
   EXPECT_TRUE(service_.requests().empty());
+}
+
+// The built-in host is one nobody listens on: only the service --service names can answer.
+TEST_F(QueryCommandTest, TheServiceOptionAsksAnotherServiceForThatRun) {
+  const Text nobody = "127.0.0.1:" + std::to_string(loopback::ClosedPort());
+  for (const std::vector<std::string>& arguments :
+       {std::vector<std::string>{"--service", service_.host().str(), "3141592653"},
+        std::vector<std::string>{"--service=" + service_.host().str(), "3141592653"}}) {
+    SCOPED_TRACE(arguments[0]);
+    EXPECT_EQ(RunAt(nobody, arguments), kQueryRowsPrinted);
+    EXPECT_THAT(out_.str(), HasSubstr("星河滚烫"));
+  }
+  EXPECT_EQ(service_.requests().size(), 4u);
+  EXPECT_EQ(RunAt(nobody, {"3141592653"}), kQueryNoAnswer);
+  EXPECT_EQ(err_.str(), NoAnswerMessage(nobody.str()) + "\n");
 }
 
 TEST_F(QueryCommandTest, OnlyFiveToTwelveDigitsAreSentAndWithoutTheirBlanks) {
@@ -459,13 +482,51 @@ struct ProgramRun {
 };
 
 // Runs `shellLine` with /bin/sh, standard error dropped.
-ProgramRun RunProgram(const std::string& shellLine) {
-  FILE* pipe = popen((shellLine + " 2>/dev/null").c_str(), "r");
+// Runs `shellLine`; its standard error joins the output with `withErrors`, else is dropped.
+ProgramRun RunProgram(const std::string& shellLine, bool withErrors = false) {
+  FILE* pipe = popen((shellLine + (withErrors ? " 2>&1" : " 2>/dev/null")).c_str(), "r");
   std::string out;
   char buffer[4096];
   for (size_t read; (read = fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, read);
   const int status = pclose(pipe);
   return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+}
+
+// The program's own messages follow the user's language; the service's, the JSON status and
+// the exit codes do not.
+TEST(QueryProgramTest, MessagesSpeakTheUsersLanguage) {
+  const struct {
+    std::string language;
+    std::string arguments;
+    int exitCode;
+    std::string out;  // standard output and error together
+  } cases[] = {
+      {"zh_CN.UTF-8", " 12ab", kQueryUsage, "“12ab”不是 QQ 号：请给出 5 到 12 位数字\n"},
+      {"C.UTF-8", " 12ab", kQueryUsage, "\"12ab\" is not a QQ number: give 5 to 12 digits\n"},
+      {"zh_CN.UTF-8", " --format json 12ab", kQueryUsage,
+       "“12ab”不是 QQ 号：请给出 5 到 12 位数字\n"
+       R"({"number":"12ab","status":"not_a_number","message":"“12ab”不是 QQ 号：请给出 5 到 12 位数字","roles":[]})"
+       "\n"},
+      {"zh_CN.UTF-8", " --format xml 1", kQueryUsage,
+       "zerulin-query: --format 应为 table、tsv 或 json，而不是“xml”\n"
+       "用法：zerulin-query [--format table|tsv|json] [--timeout 秒数] [--service 主机[:端口]]\n"
+       "                     QQ号...\n"},
+      {"en_US.UTF-8", " --format xml 1", kQueryUsage,
+       "zerulin-query: --format is table, tsv or json, not \"xml\"\n" + std::string(kUsageLine)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.language + c.arguments);
+    const ProgramRun run =
+        RunProgram("env -u LANGUAGE -u LC_ALL -u LC_MESSAGES LANG=" + c.language +
+                       " " ZERULIN_QUERY_PROGRAM + c.arguments,
+                   /*withErrors=*/true);
+    EXPECT_EQ(run.exitCode, c.exitCode);
+    EXPECT_EQ(run.out, c.out);
+  }
+  const ProgramRun help = RunProgram(
+      "env -u LANGUAGE -u LC_ALL -u LC_MESSAGES LANG=zh_CN.UTF-8 " ZERULIN_QUERY_PROGRAM " --help");
+  EXPECT_EQ(help.exitCode, kQueryRowsPrinted);
+  EXPECT_THAT(help.out, HasSubstr("退出状态：0 已输出角色"));
 }
 
 TEST(QueryProgramTest, ExitCodesAndOutputReachTheShell) {

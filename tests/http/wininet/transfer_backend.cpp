@@ -1,5 +1,5 @@
 #include <windows.h>
-// after windows.h, which declares the types it uses
+// after windows.h, which declares the types they use
 #include <wincrypt.h>
 #include <wininet.h>
 
@@ -10,6 +10,27 @@
 #include "tests/http/transfer_backend.h"
 
 namespace zerulin {
+namespace {
+
+// The loopback certificate's DER bytes; empty when the PEM file cannot be read.
+std::string LoopbackCertificate() {
+  std::ifstream file(ZERULIN_TLS_CERTIFICATE, std::ios::binary);
+  const std::string pem{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+  DWORD size = 0;
+  if (!CryptStringToBinaryA(pem.c_str(), static_cast<DWORD>(pem.size()), CRYPT_STRING_BASE64HEADER,
+                            nullptr, &size, nullptr, nullptr)) {
+    return {};
+  }
+  std::string der(size, '\0');
+  if (!CryptStringToBinaryA(pem.c_str(), static_cast<DWORD>(pem.size()), CRYPT_STRING_BASE64HEADER,
+                            reinterpret_cast<BYTE*>(der.data()), &size, nullptr, nullptr)) {
+    return {};
+  }
+  der.resize(size);
+  return der;
+}
+
+}  // namespace
 
 TransferBackend ThisTransferBackend() { return TransferBackend::kWinInet; }
 
@@ -21,29 +42,31 @@ void ForgetStoredCookies() {
 // WinInet checks certificates against the user's trusted roots: the loopback certificate joins
 // them while the object lives.
 TrustedLoopbackCertificate::TrustedLoopbackCertificate() {
-  std::ifstream file(ZERULIN_TLS_CERTIFICATE, std::ios::binary);
-  const std::string pem{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-  DWORD size = 0;
-  if (!CryptStringToBinaryA(pem.c_str(), static_cast<DWORD>(pem.size()), CRYPT_STRING_BASE64HEADER,
-                            nullptr, &size, nullptr, nullptr)) {
-    return;
+  const std::string der = LoopbackCertificate();
+  if (!der.empty() &&
+      CertAddEncodedCertificateToSystemStoreA("ROOT", reinterpret_cast<const BYTE*>(der.data()),
+                                              static_cast<DWORD>(der.size()))) {
+    added_ = this;
   }
-  std::string der(size, '\0');
-  const HCERTSTORE roots = CertOpenSystemStoreA(0, "ROOT");
-  PCCERT_CONTEXT added = nullptr;
-  if (roots != nullptr &&
-      CryptStringToBinaryA(pem.c_str(), static_cast<DWORD>(pem.size()), CRYPT_STRING_BASE64HEADER,
-                           reinterpret_cast<BYTE*>(der.data()), &size, nullptr, nullptr) &&
-      CertAddEncodedCertificateToStore(roots, X509_ASN_ENCODING,
-                                       reinterpret_cast<const BYTE*>(der.data()), size,
-                                       CERT_STORE_ADD_REPLACE_EXISTING, &added)) {
-    added_ = added;
-  }
-  if (roots != nullptr) CertCloseStore(roots, 0);
 }
 
 TrustedLoopbackCertificate::~TrustedLoopbackCertificate() {
-  if (added_ != nullptr) CertDeleteCertificateFromStore(static_cast<PCCERT_CONTEXT>(added_));
+  if (added_ == nullptr) return;
+  const std::string der = LoopbackCertificate();
+  const PCCERT_CONTEXT certificate = CertCreateCertificateContext(
+      X509_ASN_ENCODING, reinterpret_cast<const BYTE*>(der.data()), static_cast<DWORD>(der.size()));
+  const HCERTSTORE roots =
+      CertOpenStore(CERT_STORE_PROV_SYSTEM_A, 0, 0, CERT_SYSTEM_STORE_CURRENT_USER, "ROOT");
+  if (certificate != nullptr && roots != nullptr) {
+    if (const PCCERT_CONTEXT stored = CertFindCertificateInStore(
+            roots, X509_ASN_ENCODING, 0, CERT_FIND_EXISTING, certificate, nullptr)) {
+      CertDeleteCertificateFromStore(stored);  // frees `stored` too
+      // Wine writes a deletion to the registry only when told to.
+      CertControlStore(roots, 0, CERT_STORE_CTRL_COMMIT, nullptr);
+    }
+  }
+  if (roots != nullptr) CertCloseStore(roots, 0);
+  if (certificate != nullptr) CertFreeCertificateContext(certificate);
 }
 
 }  // namespace zerulin

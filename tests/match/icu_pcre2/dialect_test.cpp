@@ -15,7 +15,7 @@ TEST(TranslatePatternTest, Table) {
   };
   const Case cases[] = {
       {"plain text", u"abc", u"abc"},
-      {"row pattern", u"<td>(.*?)</td>[\\s|\\S]*?\">", u"<td>(.*?)</td>[\\s\\|\\S]*?\">"},
+      {"row pattern", u"<td>(.*?)</td>[\\s|\\S]*?\">", u"<td>(.*?)</td>[\\s\\S]*?\">"},
       {"empty", u"", u""},
       // Classes: "[" and POSIX-looking text inside are plain characters.
       {"[==]", u"[==]", u"[\\=\\=]"},
@@ -29,8 +29,14 @@ TEST(TranslatePatternTest, Table) {
       {"dash at the ends", u"[-a-]", u"[\\-a\\-]"},
       {"range from a dash", u"[--/]", u"[\\--\\/]"},
       {"range out of order", u"[z-a]", std::nullopt},
-      {"empty class", u"[]a]", u"[]a\\]"},
-      {"negated empty class", u"[^]", u"[^]"},
+      {"empty class", u"[]a]", u"(?:[])a\\]"},
+      {"quantified empty class", u"a[]*b", u"a(?:[])*b"},
+      {"negated empty class", u"[^]", u"[\\s\\S]"},
+      // A set with its complement holds every unit, or none when negated.
+      {"white space or not", u"[\\s|\\S]", u"[\\s\\S]"},
+      {"word or not", u"[a\\W\\w]", u"[\\s\\S]"},
+      {"neither digit nor not", u"[^\\D\\d]", u"(?:[])"},
+      {"digit and word", u"[\\d\\w]", u"[\\d\\w]"},
       {"backspace in a class", u"[\\b]", u"[\\x{08}]"},
       {"\\B in a class is B", u"[\\B]", u"[B]"},
       {"control digit in a class", u"[\\c1\\c_]", u"[\\x{11}\\x{1f}]"},
@@ -59,7 +65,7 @@ TEST(TranslatePatternTest, Table) {
       {"two-digit backreference", u"(a)(b)(c)(d)(e)(f)(g)(h)(i)(j)\\10",
        u"(a)(b)(c)(d)(e)(f)(g)(h)(i)(j)\\g{10}"},
       {"group in a class not counted", u"[(](a)\\2", u"[\\(](a)\\x{02}"},
-      {"group after an empty class counted", u"[](a)\\1", u"[](a)\\g{1}"},
+      {"group after an empty class counted", u"[](a)\\1", u"(?:[])(a)\\g{1}"},
       // Braces: a quantifier, or literal text.
       {"quantifiers", u"a{2}b{2,}c{2,3}?", u"a{2}b{2,}c{2,3}?"},
       {"brace as text", u"a{,5}{x}", u"a\\{,5\\}\\{x\\}"},
@@ -67,7 +73,25 @@ TEST(TranslatePatternTest, Table) {
       // Groups the dialect has.
       {"non-capturing", u"(?:a)", u"(?:a)"},
       {"lookahead", u"(?=a)(?!b)", u"(?=a)(?!b)"},
-      {"quantified lookahead", u"(?=a)*b", u"(?=a)*b"},
+      // A pass that matches nothing is refused once the minimum is reached: never taken by a
+      // group, or an alternative, that can only match nothing and may be taken no times.
+      {"lookahead taken no times", u"(?=a)*b", u"(?:(?!)(?=a))*b"},
+      {"lookahead taken once", u"(?=a)+b", u"(?=a)+b"},
+      {"empty alternative taken no times", u"(|a)*", u"((?!)|a)*"},
+      {"empty alternatives", u"(?:(?:)|\\b|(?=x)|a){0,3}?",
+       u"(?:(?!)(?:)|(?!)\\b|(?!)(?=x)|a){0,3}?"},
+      {"empty alternative taken once", u"(|a)+", u"(|a)+"},
+      {"empty alternative taken at most once", u"(|a)?", u"((?!)|a)?"},
+      // Each pass of a repeat sets every capture of the repeated alternations, empty where
+      // another alternative is taken, so none keeps what an earlier pass captured.
+      {"captures of one pass", u"(?:(a)|b)+", u"(?|(a)|()b)+"},
+      {"capturing repeat", u"((a)|b)*", u"((?|(a)|()b))*"},
+      {"alternation in a repeat", u"(?:x(?:(a)|b))+", u"(?:x(?|(a)|()b))+"},
+      {"nested alternations", u"(?:(?:(a)|(b))|c)+", u"(?|(?|(a)()|()(b))|()()c)+"},
+      {"lookahead in a repeat", u"(?:(?=(a)|b)c)+", u"(?:(?=(?|(a)|()b))c)+"},
+      {"alternation outside a repeat", u"(?:(a)|b)c", u"(?:(a)|b)c"},
+      {"alternation without groups", u"(?:a|b)+", u"(?:a|b)+"},
+      {"repeat without alternation", u"(a)+", u"(a)+"},
       {"unclosed group", u"(a", std::nullopt},
       {"unmatched close", u"a)", std::nullopt},
       // PCRE2's own syntax, which the dialect does not have.
@@ -102,6 +126,14 @@ TEST(TranslatePatternTest, Table) {
       EXPECT_EQ(got->text, *c.want);
     }
   }
+}
+
+TEST(TranslatePatternTest, AnchorsAtLineEndsWithMultiline) {
+  // Multiline: no unit but a line terminator (LF, CR, U+2028, U+2029) before "^", after "$".
+  const std::u16string lineStart = u"(?<![^\\n\\r\\x{2028}\\x{2029}])";
+  const std::u16string lineEnd = u"(?![^\\n\\r\\x{2028}\\x{2029}])";
+  EXPECT_EQ(TranslatePattern(u"^a$|b", true)->text, lineStart + u"a" + lineEnd + u"|b");
+  EXPECT_EQ(TranslatePattern(u"^a$|b", false)->text, u"^a$|b");
 }
 
 TEST(TranslatePatternTest, JitSafety) {

@@ -7,6 +7,10 @@
 #include <utility>
 #include <vector>
 
+#include "app/role_pattern.h"
+#include "match/code_units.h"
+#include "tests/support/result_pages.h"
+
 namespace zerulin {
 namespace {
 
@@ -86,6 +90,11 @@ TEST(CompiledPatternTest, MatchersAgreeOnTheDialect) {
       {u"(?:(a)|b)+", u"abab", all},
       {u"(a|)b*a", u"a ba xa", all},
       {u"(a)|\\1+", u"bab", all},
+      {u"a[]*b|[^]c", u"ab\nc", all},
+      {u"\\s+\\S|[\\s]\\w", u"a\u3000\u00A0b \uFEFFc", all},
+      {u"^\\w|\\w$", u"ab\rcd\r\nef\u2028gh", all},
+      {u"(|a)*b|((a)|b(c)?)+d", u"aab abd bcd", all},
+      {u"(?:(?=(a))|x)*y|(?:x(?:(a)|b))+", u"xyaxaxbxa", all},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.pattern.begin(), c.pattern.end()));
@@ -93,6 +102,39 @@ TEST(CompiledPatternTest, MatchersAgreeOnTheDialect) {
     ASSERT_TRUE(fastest.has_value());
     EXPECT_FALSE(fastest->empty());
     EXPECT_EQ(fastest, RunSpans(c.pattern, c.subject, c.options, Matcher::kInterpreter));
+  }
+}
+
+// ECMAScript's white space and line terminators, unit by unit.
+TEST(CompiledPatternTest, WhiteSpaceAsECMAScriptHasIt) {
+  auto isWhiteSpace = [](char16_t c) {
+    return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0xA0 || c == 0x1680 ||
+           (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F ||
+           c == 0x205F || c == 0x3000 || c == 0xFEFF;
+  };
+  std::u16string every(0x10000, u'\0');
+  for (size_t c = 0; c < every.size(); ++c) every[c] = static_cast<char16_t>(c);
+  struct Case {
+    std::u16string pattern;
+    bool whiteSpace;  // what the pattern matches
+  };
+  const Case cases[] = {
+      {u"\\s", true},  {u"[\\s]", true},  {u"[^\\S]", true},
+      {u"\\S", false}, {u"[\\S]", false}, {u"[^\\s]", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.pattern.begin(), c.pattern.end()));
+    std::u16string want;
+    for (char16_t unit : every) {
+      if (isWhiteSpace(unit) == c.whiteSpace) want += unit;
+    }
+    auto pattern = CompiledPattern::Compile(c.pattern, {.ignoreCase = true, .global = true});
+    ASSERT_NE(pattern, nullptr);
+    std::optional<MatchList> list = pattern->FindAll(every);
+    ASSERT_TRUE(list.has_value());
+    std::u16string found;
+    for (int match = 0; match < list->Count(); ++match) found += every[list->Span(match, 0).first];
+    EXPECT_EQ(found, want);
   }
 }
 
@@ -143,17 +185,91 @@ TEST(CompiledPatternTest, GivesUpInsteadOfRunningOn) {
   EXPECT_FALSE(deepInterpreted->FindAll(std::u16string(1000000, u'a')).has_value());
 }
 
+const char* Name(Matcher matcher) {
+  return matcher == Matcher::kFastest ? "fastest" : "interpreter";
+}
+
+std::u16string Units(std::string_view ascii) { return std::u16string(ascii.begin(), ascii.end()); }
+
+// The fastest matcher reads these pages in RegexObjectTest; the interpreter, which runs the
+// patterns that matcher answers wrongly, must read them too. The largest page, at six times
+// the fastest matcher's time, is left out.
+TEST(CompiledPatternTest, InterpreterReadsEveryRowOfLongPages) {
+  auto pattern = CompiledPattern::Compile(Units(kRolePattern), {.ignoreCase = true, .global = true},
+                                          Matcher::kInterpreter);
+  ASSERT_NE(pattern, nullptr);
+  std::vector<NamedShape> pages = LongPages();
+  pages.pop_back();
+  for (const NamedShape& c : pages) {
+    SCOPED_TRACE(c.name);
+    std::optional<MatchList> list = pattern->FindAll(GbkToUnits(ResultPage(c.shape)));
+    ASSERT_TRUE(list.has_value());
+    EXPECT_EQ(list->Count(), c.shape.rows);
+  }
+}
+
+// A hundred rows, then a footer of two hundred cells on one line and no quoted attribute after
+// them: the row pattern tries every later cell from each of them, work that grows with the
+// cube of the footer but stays within what any run may spend.
+TEST(CompiledPatternTest, SmallPageWithACostlyTail) {
+  std::u16string page = GbkToUnits(ResultPage({.rows = 100}));
+  page += u"<tr>";
+  for (int k = 0; k < 200; ++k) page += u"<td>x</td>";
+  page += u"</tr></table>";
+  for (Matcher matcher : {Matcher::kFastest, Matcher::kInterpreter}) {
+    SCOPED_TRACE(Name(matcher));
+    auto pattern = CompiledPattern::Compile(Units(kRolePattern),
+                                            {.ignoreCase = true, .global = true}, matcher);
+    std::optional<MatchList> list = pattern->FindAll(page);
+    ASSERT_TRUE(list.has_value());
+    EXPECT_EQ(list->Count(), 100);
+  }
+}
+
+// Work that grows faster than the subject, whichever matcher runs it: the run stops within
+// its bound and fails.
+TEST(CompiledPatternTest, RunawayWorkFails) {
+  auto repeat = [](std::u16string_view unit, int times, std::u16string_view tail = u"") {
+    std::u16string text;
+    for (int k = 0; k < times; ++k) text += unit;
+    return text + std::u16string(tail);
+  };
+  struct Case {
+    const char* name;
+    std::u16string pattern;
+    std::u16string subject;
+  };
+  const Case cases[] = {
+      {"a lazy scan from every position to the end", u"(?:a|b)+?c|z", repeat(u"ab", 50000, u"z")},
+      // The row pattern's lazy gaps try every later cell from every cell.
+      {"cells that never close a row", Units(kRolePattern),
+       repeat(u"<td>", 50000, u"</td>\"></td><td></td><td></td><td></td>")},
+      {"cells without a quoted attribute", Units(kRolePattern),
+       repeat(u"<td>x</td>", 20000, u"\"></td>")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (Matcher matcher : {Matcher::kFastest, Matcher::kInterpreter}) {
+      SCOPED_TRACE(Name(matcher));
+      auto pattern =
+          CompiledPattern::Compile(c.pattern, {.ignoreCase = true, .global = true}, matcher);
+      ASSERT_NE(pattern, nullptr);
+      EXPECT_FALSE(pattern->FindAll(c.subject).has_value());
+    }
+  }
+}
+
 TEST(CompiledPatternTest, StepBudgetCoversTheWholeRun) {
-  // Each block costs about 2^17 steps where its a's begin, and then finds its X. A few blocks
-  // fit the budget of a run; thousands of them would take seconds in all, although no single
-  // search comes near the limit of one, and fail at the first block whatever the machine's load.
+  // Each block needs about 2^17 steps where its a's begin, far more than a position's first
+  // try, so its retries draw on the run's budget: three blocks fit, two thousand do not,
+  // although no single block comes near the budget.
   const std::u16string block = std::u16string(16, u'a') + u"X";
   std::u16string few;
   std::u16string many;
   for (int k = 0; k < 3; ++k) few += block;
   for (int k = 0; k < 2000; ++k) many += block;
   for (Matcher matcher : {Matcher::kFastest, Matcher::kInterpreter}) {
-    SCOPED_TRACE(matcher == Matcher::kFastest ? "fastest" : "interpreter");
+    SCOPED_TRACE(Name(matcher));
     auto pattern = CompiledPattern::Compile(u"(?:a|a)*c|X", {.global = true}, matcher);
     std::optional<MatchList> list = pattern->FindAll(few);
     ASSERT_TRUE(list.has_value());
