@@ -3,12 +3,15 @@
 #include <charconv>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <optional>
 #include <string_view>
 
 #include "app/terminal/output_escapes.h"
 #include "app/terminal/query_batch.h"
 #include "app/terminal/result_formats.h"
+#include "app/terminal/standard_console.h"
 #include "app/terminal/terminal_view.h"
 
 namespace zerulin {
@@ -300,6 +303,15 @@ int RunQueryCommand(const std::vector<std::string>& arguments, const Text& servi
              {.result = [&](const QueryResult& result) { writer.Write(result); },
               .progress = [&](int ended) { writer.ShowProgress(ended); }});
   return writer.Finish();
+}
+
+void RunQueryProgram(const std::vector<std::string>& arguments, const Text& serviceHost) {
+  const QueryConsole console = StandardConsole();
+  const int exitCode = RunQueryCommand(arguments, serviceHost, console);
+  console.out.flush();
+  console.err.flush();
+  std::fflush(nullptr);
+  std::_Exit(exitCode);
 }
 
 }  // namespace zerulin

@@ -33,4 +33,9 @@ struct QueryConsole {
 int RunQueryCommand(const std::vector<std::string>& arguments, const Text& serviceHost,
                     const QueryConsole& console);
 
+// The zerulin-query process: RunQueryCommand on the StandardConsole, then the process ends with
+// its exit code, without tearing down a query given up on that may still be running.
+[[noreturn]] void RunQueryProgram(const std::vector<std::string>& arguments,
+                                  const Text& serviceHost);
+
 }  // namespace zerulin
