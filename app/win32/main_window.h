@@ -27,15 +27,16 @@ constexpr int ControlId(const layout::Control& control) {
 
 // The program's one window, built from the layout: a fixed frame centred on the primary screen,
 // holding 标签1, 按钮2, 编辑框1, 超级列表框1 and 按钮1, created in that order. 按钮1 runs a query
-// on a thread of its own; 按钮2 opens the forum thread with the shell.
+// on a thread of its own; 按钮2 opens the forum thread with the shell. Its texts go to the system
+// in UTF-16, so they read the same whatever the system's ANSI code page.
 //
 // The RoleView operations work from any thread: each is a message sent to the window (or its
 // list), carried out on the window's thread while the caller waits. A message box is shown on
 // the calling thread without an owner, so the window stays usable meanwhile.
 class MainWindow : public RoleView {
  public:
-  // ShellExecuteA's shape; tests put their own in.
-  using ShellOpen = std::function<HINSTANCE(HWND, LPCSTR, LPCSTR, LPCSTR, LPCSTR, INT)>;
+  // ShellExecuteW's shape; tests put their own in.
+  using ShellOpen = std::function<HINSTANCE(HWND, LPCWSTR, LPCWSTR, LPCWSTR, LPCWSTR, INT)>;
 
   // The controls' identifiers.
   static constexpr int kNumberLabelId = ControlId(layout::kNumberLabel);
@@ -44,7 +45,7 @@ class MainWindow : public RoleView {
   static constexpr int kRoleListId = ControlId(layout::kRoleList);
   static constexpr int kQueryButtonId = ControlId(layout::kQueryButton);
 
-  explicit MainWindow(Text roleHost = kRoleHost, ShellOpen shellOpen = ShellExecuteA);
+  explicit MainWindow(Text roleHost = kRoleHost, ShellOpen shellOpen = ShellExecuteW);
   ~MainWindow() override;
   MainWindow(const MainWindow&) = delete;
   MainWindow& operator=(const MainWindow&) = delete;

@@ -1,13 +1,15 @@
 #include "app/win32/window_font.h"
 
-#include <cstring>
+#include <algorithm>
+#include <string>
 
 #include "app/main_window_layout.h"
+#include "app/win32/wide_text.h"
 
 namespace zerulin {
 
-LOGFONTA WindowFontRecord(const char* faceName) {
-  LOGFONTA record{};
+LOGFONTW WindowFontRecord(const char* faceName) {
+  LOGFONTW record{};
   record.lfHeight =
       -layout::kFontCharacterHeight;  // negative: the character height, not the cell's
   record.lfWeight = layout::kFontWeight;
@@ -16,13 +18,14 @@ LOGFONTA WindowFontRecord(const char* faceName) {
   record.lfClipPrecision = CLIP_DEFAULT_PRECIS;
   record.lfQuality = PROOF_QUALITY;
   record.lfPitchAndFamily = DEFAULT_PITCH;
-  std::strncpy(record.lfFaceName, faceName, LF_FACESIZE - 1);
+  const std::wstring face = WideText(faceName);
+  std::copy_n(face.begin(), std::min<size_t>(face.size(), LF_FACESIZE - 1), record.lfFaceName);
   return record;
 }
 
 FontHandle CreateWindowFont(const char* faceName) {
-  const LOGFONTA record = WindowFontRecord(faceName);
-  return FontHandle(CreateFontIndirectA(&record));
+  const LOGFONTW record = WindowFontRecord(faceName);
+  return FontHandle(CreateFontIndirectW(&record));
 }
 
 }  // namespace zerulin

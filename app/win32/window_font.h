@@ -13,9 +13,9 @@ struct FontDeleter {
 };
 using FontHandle = std::unique_ptr<std::remove_pointer_t<HFONT>, FontDeleter>;
 
-// The record both fonts are made from: `faceName` (code page 936), the layout's height and weight,
-// any character set, proof quality, everything else at its default.
-LOGFONTA WindowFontRecord(const char* faceName);
+// The record both fonts are made from: `faceName` (code page 936) in UTF-16, the layout's height
+// and weight, any character set, proof quality, everything else at its default.
+LOGFONTW WindowFontRecord(const char* faceName);
 
 // A font from WindowFontRecord(faceName); null when the system cannot make it.
 FontHandle CreateWindowFont(const char* faceName);
