@@ -9,13 +9,12 @@
 #include "app/win32/resource.h"
 #include "app/win32/role_list.h"
 #include "app/win32/wide_text.h"
+#include "app/win32/window_dpi.h"
 
 namespace zerulin {
 namespace {
 
 constexpr wchar_t kClassName[] = L"ZerulinMainWindow";
-constexpr int kWidth = layout::kWindowWidth;
-constexpr int kHeight = layout::kWindowHeight;
 
 // What the other threads ask of the window's thread.
 enum : UINT {
@@ -40,8 +39,23 @@ bool RegisterWindowClass(HINSTANCE instance, WNDPROC windowProc) {
   return RegisterClassExW(&windowClass) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
 }
 
-void SetFont(HWND window, HFONT font) {
-  SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+void SetFont(HWND window, HFONT font, bool redraw) {
+  SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(font), redraw);
+}
+
+// The whole window, frame included, at `dpi`, centred on the primary screen; each half rounds
+// toward zero.
+RECT CentredFrame(UINT dpi) {
+  const int width = ScaledPixels(layout::kWindowWidth, dpi);
+  const int height = ScaledPixels(layout::kWindowHeight, dpi);
+  const int left = (GetSystemMetrics(SM_CXSCREEN) - width) / 2;
+  const int top = (GetSystemMetrics(SM_CYSCREEN) - height) / 2;
+  return {left, top, left + width, top + height};
+}
+
+void MoveWindowTo(HWND window, const RECT& place) {
+  SetWindowPos(window, nullptr, place.left, place.top, place.right - place.left,
+               place.bottom - place.top, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 }  // namespace
@@ -57,15 +71,17 @@ bool MainWindow::Create(int show) {
   const HINSTANCE instance = GetModuleHandleW(nullptr);
   INITCOMMONCONTROLSEX classes{sizeof classes, ICC_LISTVIEW_CLASSES | ICC_STANDARD_CLASSES};
   if (!InitCommonControlsEx(&classes) || !RegisterWindowClass(instance, WindowProc)) return false;
-  // Centred on the primary screen; each half rounds toward zero.
-  const int left = (GetSystemMetrics(SM_CXSCREEN) - kWidth) / 2;
-  const int top = (GetSystemMetrics(SM_CYSCREEN) - kHeight) / 2;
+  // Made where it opens at 100 %, on the primary screen, so that it learns that screen's DPI as
+  // it is created; it takes its scaled size there before it is shown.
+  const RECT place = CentredFrame(kLayoutDpi);
   const std::wstring caption = WideText(layout::WindowCaption().view());
   // A fixed frame with the title bar, the system menu and its close box, and nothing else.
-  if (CreateWindowExW(0, kClassName, caption.c_str(), WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU, left,
-                      top, kWidth, kHeight, nullptr, nullptr, instance, this) == nullptr) {
+  if (CreateWindowExW(0, kClassName, caption.c_str(), WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU,
+                      place.left, place.top, place.right - place.left, place.bottom - place.top,
+                      nullptr, nullptr, instance, this) == nullptr) {
     return false;
   }
+  if (dpi_ != kLayoutDpi) MoveWindowTo(hwnd_, CentredFrame(dpi_));
   ShowWindow(hwnd_, show);  // answers whether it was visible before, not whether it worked
   return true;
 }
@@ -88,6 +104,9 @@ LRESULT MainWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_CREATE:
       return OnCreate() ? 0 : -1;
+    case WM_DPICHANGED:
+      OnDpiChanged(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
+      return 0;
     case WM_COMMAND:
       OnCommand(LOWORD(wParam), HIWORD(wParam));
       return 0;
@@ -161,7 +180,7 @@ HWND MainWindow::CreateControl(const layout::Control& control) {
       break;
   }
   if (control.tabStop) style |= WS_TABSTOP;
-  const layout::Rect place = control.place;
+  const layout::Rect place = ScaledRect(control.place, dpi_);
   return CreateWindowExW(0, className, WideText(control.text).c_str(),
                          WS_CHILD | WS_VISIBLE | style, place.left, place.top, place.width,
                          place.height, hwnd_,
@@ -169,38 +188,44 @@ HWND MainWindow::CreateControl(const layout::Control& control) {
                          GetModuleHandleW(nullptr), nullptr);
 }
 
-HFONT MainWindow::FontOf(layout::FontName name) const {
-  switch (name) {
-    case layout::FontName::kA:
-      return fontA_.get();
-    case layout::FontName::kB:
-      return fontB_.get();
-    case layout::FontName::kDefaultGui:
-      break;
-  }
-  return static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
-}
-
 bool MainWindow::OnCreate() {
-  fontA_ = CreateWindowFont(layout::kFontAFace);
-  fontB_ = CreateWindowFont(layout::kFontBFace);
-  if (!fontA_ || !fontB_) return false;
-  SetFont(hwnd_, FontOf(layout::FontName::kDefaultGui));
+  dpi_ = WindowDpi(hwnd_);
+  fonts_ = CreateWindowFonts(dpi_);
+  if (!fonts_.a || !fonts_.b) return false;
+  SetFont(hwnd_, fonts_.Of(layout::FontName::kDefaultGui), false);
 
   // Made in the layout's order, which is also the Tab order. Screen readers name the number box
   // after the label: the label precedes it, with nothing between that starts a group.
   for (const layout::Control* control : layout::kControls) {
     const HWND made = CreateControl(*control);
     if (made == nullptr) return false;
-    SetFont(made, FontOf(control->font));
+    SetFont(made, fonts_.Of(control->font), false);
     if (control == &layout::kNumberEdit) numberEdit_ = made;
     if (control == &layout::kRoleList) roleList_ = made;
     if (focus_ == nullptr && control->tabStop) focus_ = made;  // the first tab stop
   }
-  if (!SetUpRoleList(roleList_)) return false;
+  if (!SetUpRoleList(roleList_, dpi_)) return false;
   SendMessageW(numberEdit_, EM_SETLIMITTEXT, 0, 0);  // as long as the system allows
   SendMessageW(numberEdit_, EM_SETSEL, 0, 0);        // the caret at the start, nothing selected
   return true;
+}
+
+void MainWindow::OnDpiChanged(UINT dpi, const RECT& suggested) {
+  WindowFonts fonts = CreateWindowFonts(dpi);
+  if (!fonts.a || !fonts.b) return;  // the window stays as it is
+  // The controls use the old fonts, now in `fonts`, until they are given the new ones.
+  std::swap(fonts_, fonts);
+  dpi_ = dpi;
+  SetFont(hwnd_, fonts_.Of(layout::FontName::kDefaultGui), false);
+  for (const layout::Control* control : layout::kControls) {
+    const HWND child = GetDlgItem(hwnd_, ControlId(*control));
+    const layout::Rect place = ScaledRect(control->place, dpi);
+    SetWindowPos(child, nullptr, place.left, place.top, place.width, place.height,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+    SetFont(child, fonts_.Of(control->font), true);
+  }
+  ScaleRoleColumns(roleList_, dpi);
+  MoveWindowTo(hwnd_, suggested);
 }
 
 void MainWindow::OnCommand(int id, int code) {

@@ -7,6 +7,7 @@
 
 #include "app/main_window_layout.h"
 #include "app/win32/wide_text.h"
+#include "app/win32/window_dpi.h"
 
 namespace zerulin {
 namespace {
@@ -19,7 +20,7 @@ wchar_t* Pointer(const std::wstring& text) { return const_cast<wchar_t*>(text.c_
 
 }  // namespace
 
-bool SetUpRoleList(HWND list) {
+bool SetUpRoleList(HWND list, UINT dpi) {
   const DWORD extended = LVS_EX_GRIDLINES | LVS_EX_INFOTIP | LVS_EX_SUBITEMIMAGES;
   SendMessageW(list, LVM_SETEXTENDEDLISTVIEWSTYLE, extended, extended);  // returns the old ones
   bool done = SendMessageW(list, LVM_SETTEXTCOLOR, 0, kBlack) &&
@@ -30,12 +31,19 @@ bool SetUpRoleList(HWND list) {
     LVCOLUMNW description{};
     description.mask = LVCF_FMT | LVCF_WIDTH | LVCF_TEXT;
     description.fmt = LVCFMT_LEFT;
-    description.cx = layout::kColumns[column].width;
+    description.cx = ScaledPixels(layout::kColumns[column].width, dpi);
     description.pszText = Pointer(title);
     done = done && SendMessageW(list, LVM_INSERTCOLUMNW, column,
                                 reinterpret_cast<LPARAM>(&description)) == column;
   }
   return done;
+}
+
+void ScaleRoleColumns(HWND list, UINT dpi) {
+  for (int column = 0; column < kRoleColumnCount; ++column) {
+    SendMessageW(list, LVM_SETCOLUMNWIDTH, column,
+                 ScaledPixels(layout::kColumns[column].width, dpi));
+  }
 }
 
 int InsertRoleRow(HWND list, std::optional<int> position, const Text& itemText) {
