@@ -27,8 +27,8 @@ test_packages=(
   dpkg-dev lintian file groff-base
   # real-window checks and screenshots
   xvfb xdotool x11-utils xclip openbox imagemagick
-  # the Windows build and its tests under Wine, in a zh_CN locale (ANSI code page 936), and
-  # the Windows installer and zip
+  # the Windows build and its tests under Wine, in the zh_CN, en_US and ja_JP locales (ANSI code
+  # pages 936, 1252 and 932), and the Windows installer and zip
   g++-mingw-w64-x86-64-posix wine64 fonts-wine googletest locales nsis zip unzip
 )
 
@@ -36,11 +36,15 @@ testing=true
 [[ "${1:-}" == run ]] && testing=false
 if $testing; then packages+=("${test_packages[@]}"); fi
 
-# The locale Wine takes its ANSI code page from; made once, kept afterwards.
+# The locales Wine takes its system language and ANSI code page from: Chinese (936), English
+# (1252) and Japanese (932). Each is made once and kept afterwards.
 make_locale() {
   $testing || return 0
-  locale -a 2>/dev/null | grep -qix 'zh_CN.utf8' && return 0
-  "${sudo[@]}" localedef -i zh_CN -f UTF-8 zh_CN.UTF-8
+  local language
+  for language in zh_CN en_US ja_JP; do
+    locale -a 2>/dev/null | grep -qix "$language.utf8" && continue
+    "${sudo[@]}" localedef -i "$language" -f UTF-8 "$language.UTF-8"
+  done
 }
 
 sudo=()

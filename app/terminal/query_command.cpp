@@ -3,6 +3,8 @@
 #include <charconv>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <optional>
 #include <string_view>
 
@@ -10,6 +12,7 @@
 #include "app/terminal/output_escapes.h"
 #include "app/terminal/query_batch.h"
 #include "app/terminal/result_formats.h"
+#include "app/terminal/standard_console.h"
 #include "app/terminal/terminal_view.h"
 #include "http/web_access.h"
 
@@ -324,6 +327,16 @@ int RunQueryCommand(const std::vector<std::string>& arguments, const Text& built
              {.result = [&](const QueryResult& result) { writer.Write(result); },
               .progress = [&](int ended) { writer.ShowProgress(ended); }});
   return writer.Finish();
+}
+
+void RunQueryProgram(const std::vector<std::string>& arguments, const Text& builtInHost) {
+  UseUserLanguage();
+  const QueryConsole console = StandardConsole();
+  const int exitCode = RunQueryCommand(arguments, builtInHost, console);
+  console.out.flush();
+  console.err.flush();
+  std::fflush(nullptr);
+  std::_Exit(exitCode);
 }
 
 }  // namespace zerulin

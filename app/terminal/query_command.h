@@ -33,4 +33,10 @@ struct QueryConsole {
 int RunQueryCommand(const std::vector<std::string>& arguments, const Text& builtInHost,
                     const QueryConsole& console);
 
+// The zerulin-query process: RunQueryCommand on the StandardConsole in the user's language, then
+// the process ends with its exit code, without tearing down a query given up on that may still
+// be running.
+[[noreturn]] void RunQueryProgram(const std::vector<std::string>& arguments,
+                                  const Text& builtInHost);
+
 }  // namespace zerulin

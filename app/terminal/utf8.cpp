@@ -1,5 +1,7 @@
 #include "app/terminal/utf8.h"
 
+#include <algorithm>
+
 namespace zerulin {
 
 CodePoint NextCodePoint(std::string_view utf8) {
@@ -20,6 +22,17 @@ CodePoint NextCodePoint(std::string_view utf8) {
     return kBroken;
   }
   return {value, length};
+}
+
+std::size_t UnfinishedTail(std::string_view utf8) {
+  for (std::size_t back = 1; back <= std::min<std::size_t>(3, utf8.size()); ++back) {
+    const auto byte = static_cast<unsigned char>(utf8[utf8.size() - back]);
+    if ((byte & 0xC0) == 0x80) continue;       // a continuation byte: its lead is before
+    if (byte < 0xC2 || byte > 0xF4) return 0;  // ASCII, or a byte that starts nothing
+    const std::size_t length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : 2;
+    return length > back ? back : 0;
+  }
+  return 0;
 }
 
 }  // namespace zerulin

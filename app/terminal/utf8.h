@@ -1,6 +1,7 @@
 // Walking UTF-8 one code point at a time, without a library.
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 
 namespace zerulin {
@@ -17,5 +18,10 @@ struct CodePoint {
 // U+10FFFF are broken, one byte at a time:
 //   NextCodePoint("\xE9\xA3\x8E") == {U'风', 3}, NextCodePoint("\xC0\x80") == {U+FFFD, 1}
 CodePoint NextCodePoint(std::string_view utf8);
+
+// How many bytes at the end of `utf8` begin a character whose other bytes have not come yet; 0
+// when it ends with a whole character or a broken byte.
+//   UnfinishedTail("a\xE9\xA3") == 2, UnfinishedTail("a\xE9\xA3\x8E") == 0
+std::size_t UnfinishedTail(std::string_view utf8);
 
 }  // namespace zerulin

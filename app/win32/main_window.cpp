@@ -8,13 +8,13 @@
 #include "app/win32/pump_pending_events.h"
 #include "app/win32/resource.h"
 #include "app/win32/role_list.h"
+#include "app/win32/wide_text.h"
+#include "app/win32/window_dpi.h"
 
 namespace zerulin {
 namespace {
 
-constexpr char kClassName[] = "ZerulinMainWindow";
-constexpr int kWidth = layout::kWindowWidth;
-constexpr int kHeight = layout::kWindowHeight;
+constexpr wchar_t kClassName[] = L"ZerulinMainWindow";
 
 // What the other threads ask of the window's thread.
 enum : UINT {
@@ -25,22 +25,37 @@ enum : UINT {
 };
 
 bool RegisterWindowClass(HINSTANCE instance, WNDPROC windowProc) {
-  WNDCLASSEXA windowClass{};
+  WNDCLASSEXW windowClass{};
   windowClass.cbSize = sizeof windowClass;
   windowClass.lpfnWndProc = windowProc;
   windowClass.hInstance = instance;
-  windowClass.hIcon = LoadIconA(instance, MAKEINTRESOURCEA(IDI_ZERULIN));
-  windowClass.hIconSm = static_cast<HICON>(LoadImageA(instance, MAKEINTRESOURCEA(IDI_ZERULIN),
+  windowClass.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(IDI_ZERULIN));
+  windowClass.hIconSm = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(IDI_ZERULIN),
                                                       IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
                                                       GetSystemMetrics(SM_CYSMICON), LR_SHARED));
   windowClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
   windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
   windowClass.lpszClassName = kClassName;
-  return RegisterClassExA(&windowClass) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
+  return RegisterClassExW(&windowClass) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
 }
 
-void SetFont(HWND window, HFONT font) {
-  SendMessageA(window, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+void SetFont(HWND window, HFONT font, bool redraw) {
+  SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(font), redraw);
+}
+
+// The whole window, frame included, at `dpi`, centred on the primary screen; each half rounds
+// toward zero.
+RECT CentredFrame(UINT dpi) {
+  const int width = ScaledPixels(layout::kWindowWidth, dpi);
+  const int height = ScaledPixels(layout::kWindowHeight, dpi);
+  const int left = (GetSystemMetrics(SM_CXSCREEN) - width) / 2;
+  const int top = (GetSystemMetrics(SM_CYSCREEN) - height) / 2;
+  return {left, top, left + width, top + height};
+}
+
+void MoveWindowTo(HWND window, const RECT& place) {
+  SetWindowPos(window, nullptr, place.left, place.top, place.right - place.left,
+               place.bottom - place.top, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 }  // namespace
@@ -53,18 +68,20 @@ MainWindow::~MainWindow() {
 }
 
 bool MainWindow::Create(int show) {
-  const HINSTANCE instance = GetModuleHandleA(nullptr);
+  const HINSTANCE instance = GetModuleHandleW(nullptr);
   INITCOMMONCONTROLSEX classes{sizeof classes, ICC_LISTVIEW_CLASSES | ICC_STANDARD_CLASSES};
   if (!InitCommonControlsEx(&classes) || !RegisterWindowClass(instance, WindowProc)) return false;
-  // Centred on the primary screen; each half rounds toward zero.
-  const int left = (GetSystemMetrics(SM_CXSCREEN) - kWidth) / 2;
-  const int top = (GetSystemMetrics(SM_CYSCREEN) - kHeight) / 2;
-  const Text caption = layout::WindowCaption();
+  // Made where it opens at 100 %, on the primary screen, so that it learns that screen's DPI as
+  // it is created; it takes its scaled size there before it is shown.
+  const RECT place = CentredFrame(kLayoutDpi);
+  const std::wstring caption = WideText(layout::WindowCaption().view());
   // A fixed frame with the title bar, the system menu and its close box, and nothing else.
-  if (CreateWindowExA(0, kClassName, caption.str().c_str(), WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU,
-                      left, top, kWidth, kHeight, nullptr, nullptr, instance, this) == nullptr) {
+  if (CreateWindowExW(0, kClassName, caption.c_str(), WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU,
+                      place.left, place.top, place.right - place.left, place.bottom - place.top,
+                      nullptr, nullptr, instance, this) == nullptr) {
     return false;
   }
+  if (dpi_ != kLayoutDpi) MoveWindowTo(hwnd_, CentredFrame(dpi_));
   ShowWindow(hwnd_, show);  // answers whether it was visible before, not whether it worked
   return true;
 }
@@ -72,13 +89,13 @@ bool MainWindow::Create(int show) {
 LRESULT CALLBACK MainWindow::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   MainWindow* self = nullptr;
   if (message == WM_NCCREATE) {
-    self = static_cast<MainWindow*>(reinterpret_cast<CREATESTRUCTA*>(lParam)->lpCreateParams);
+    self = static_cast<MainWindow*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
     self->hwnd_ = hwnd;
-    SetWindowLongPtrA(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+    SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
   } else {
-    self = reinterpret_cast<MainWindow*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
+    self = reinterpret_cast<MainWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
   }
-  if (self == nullptr) return DefWindowProcA(hwnd, message, wParam, lParam);
+  if (self == nullptr) return DefWindowProcW(hwnd, message, wParam, lParam);
   return self->HandleMessage(message, wParam, lParam);
 }
 
@@ -87,6 +104,9 @@ LRESULT MainWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_CREATE:
       return OnCreate() ? 0 : -1;
+    case WM_DPICHANGED:
+      OnDpiChanged(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
+      return 0;
     case WM_COMMAND:
       OnCommand(LOWORD(wParam), HIWORD(wParam));
       return 0;
@@ -115,9 +135,9 @@ LRESULT MainWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       SetBkColor(reinterpret_cast<HDC>(wParam), GetSysColor(COLOR_BTNFACE));
       return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
     case kReadNumberMessage: {
-      std::string number(GetWindowTextLengthA(numberEdit_) + 1, '\0');
-      number.resize(GetWindowTextA(numberEdit_, number.data(), static_cast<int>(number.size())));
-      *reinterpret_cast<Text*>(lParam) = Text(std::move(number));
+      std::wstring number(GetWindowTextLengthW(numberEdit_) + 1, L'\0');
+      number.resize(GetWindowTextW(numberEdit_, number.data(), static_cast<int>(number.size())));
+      *reinterpret_cast<Text*>(lParam) = GbkText(number);
       return 0;
     }
     case kShowRowsMessage:
@@ -134,76 +154,83 @@ LRESULT MainWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_NCDESTROY:
       hwnd_ = nullptr;
-      SetWindowLongPtrA(hwnd, GWLP_USERDATA, 0);
+      SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
       break;
   }
-  return DefWindowProcA(hwnd, message, wParam, lParam);
+  return DefWindowProcW(hwnd, message, wParam, lParam);
 }
 
 HWND MainWindow::CreateControl(const layout::Control& control) {
-  const char* className = WC_BUTTONA;
+  const wchar_t* className = WC_BUTTONW;
   DWORD style = BS_PUSHBUTTON | BS_CENTER | BS_VCENTER;
   switch (control.kind) {
     case layout::ControlKind::kLabel:
-      className = WC_STATICA;
+      className = WC_STATICW;
       style = SS_LEFTNOWORDWRAP | SS_CENTERIMAGE;
       break;
     case layout::ControlKind::kEdit:
-      className = WC_EDITA;
+      className = WC_EDITW;
       style = WS_BORDER | ES_CENTER | ES_AUTOHSCROLL;
       break;
     case layout::ControlKind::kReportList:
-      className = WC_LISTVIEWA;
+      className = WC_LISTVIEWW;
       style = WS_BORDER | LVS_REPORT | LVS_SINGLESEL;
       break;
     case layout::ControlKind::kPushButton:
       break;
   }
   if (control.tabStop) style |= WS_TABSTOP;
-  const layout::Rect place = control.place;
-  return CreateWindowExA(0, className, control.text, WS_CHILD | WS_VISIBLE | style, place.left,
-                         place.top, place.width, place.height, hwnd_,
+  const layout::Rect place = ScaledRect(control.place, dpi_);
+  return CreateWindowExW(0, className, WideText(control.text).c_str(),
+                         WS_CHILD | WS_VISIBLE | style, place.left, place.top, place.width,
+                         place.height, hwnd_,
                          reinterpret_cast<HMENU>(static_cast<INT_PTR>(ControlId(control))),
-                         GetModuleHandleA(nullptr), nullptr);
-}
-
-HFONT MainWindow::FontOf(layout::FontName name) const {
-  switch (name) {
-    case layout::FontName::kA:
-      return fontA_.get();
-    case layout::FontName::kB:
-      return fontB_.get();
-    case layout::FontName::kDefaultGui:
-      break;
-  }
-  return static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+                         GetModuleHandleW(nullptr), nullptr);
 }
 
 bool MainWindow::OnCreate() {
-  fontA_ = CreateWindowFont(layout::kFontAFace);
-  fontB_ = CreateWindowFont(layout::kFontBFace);
-  if (!fontA_ || !fontB_) return false;
-  SetFont(hwnd_, FontOf(layout::FontName::kDefaultGui));
+  dpi_ = WindowDpi(hwnd_);
+  fonts_ = CreateWindowFonts(dpi_);
+  if (!fonts_.a || !fonts_.b) return false;
+  SetFont(hwnd_, fonts_.Of(layout::FontName::kDefaultGui), false);
 
   // Made in the layout's order, which is also the Tab order. Screen readers name the number box
   // after the label: the label precedes it, with nothing between that starts a group.
   for (const layout::Control* control : layout::kControls) {
     const HWND made = CreateControl(*control);
     if (made == nullptr) return false;
-    SetFont(made, FontOf(control->font));
+    SetFont(made, fonts_.Of(control->font), false);
     if (control == &layout::kNumberEdit) numberEdit_ = made;
     if (control == &layout::kRoleList) roleList_ = made;
     if (focus_ == nullptr && control->tabStop) focus_ = made;  // the first tab stop
   }
-  if (!SetUpRoleList(roleList_)) return false;
-  SendMessageA(numberEdit_, EM_SETLIMITTEXT, 0, 0);  // as long as the system allows
-  SendMessageA(numberEdit_, EM_SETSEL, 0, 0);        // the caret at the start, nothing selected
+  if (!SetUpRoleList(roleList_, dpi_)) return false;
+  SendMessageW(numberEdit_, EM_SETLIMITTEXT, 0, 0);  // as long as the system allows
+  SendMessageW(numberEdit_, EM_SETSEL, 0, 0);        // the caret at the start, nothing selected
   return true;
+}
+
+void MainWindow::OnDpiChanged(UINT dpi, const RECT& suggested) {
+  WindowFonts fonts = CreateWindowFonts(dpi);
+  if (!fonts.a || !fonts.b) return;  // the window stays as it is
+  // The controls use the old fonts, now in `fonts`, until they are given the new ones.
+  std::swap(fonts_, fonts);
+  dpi_ = dpi;
+  SetFont(hwnd_, fonts_.Of(layout::FontName::kDefaultGui), false);
+  for (const layout::Control* control : layout::kControls) {
+    const HWND child = GetDlgItem(hwnd_, ControlId(*control));
+    const layout::Rect place = ScaledRect(control->place, dpi);
+    SetWindowPos(child, nullptr, place.left, place.top, place.width, place.height,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+    SetFont(child, fonts_.Of(control->font), true);
+  }
+  ScaleRoleColumns(roleList_, dpi);
+  MoveWindowTo(hwnd_, suggested);
 }
 
 void MainWindow::OnCommand(int id, int code) {
   if (id == IDCANCEL) {
-    SendMessageA(hwnd_, WM_SYSCOMMAND, SC_CLOSE, 0);  // Esc closes as the close box does
+    SendMessageW(hwnd_, WM_SYSCOMMAND, SC_CLOSE, 0);  // Esc closes as the close box does
   } else if (id == kQueryButtonId && code == BN_CLICKED) {
     OnQueryClicked();
   } else if (id == kForumButtonId && code == BN_CLICKED) {
@@ -225,14 +252,14 @@ void MainWindow::OnQueryClicked() {
 DWORD WINAPI MainWindow::QueryThread(void* window) {
   auto* self = static_cast<MainWindow*>(window);
   QueryRoles(*self, self->roleHost_);
-  PostMessageA(self->hwnd_, kQueryEndedMessage, 0, 0);  // fails only once the window is gone
+  PostMessageW(self->hwnd_, kQueryEndedMessage, 0, 0);  // fails only once the window is gone
   return 0;
 }
 
 void MainWindow::OpenForumThread() {
   const Text address = layout::ForumThreadAddress();
   // Whether a browser opened is not the window's business.
-  shellOpen_(nullptr, "open", address.str().c_str(), "", "", SW_SHOWNORMAL);
+  shellOpen_(nullptr, L"open", WideText(address.view()).c_str(), L"", L"", SW_SHOWNORMAL);
 }
 
 void MainWindow::OnActivate(WPARAM state) {
@@ -258,18 +285,18 @@ void MainWindow::ChangeBusy(int queries, int boxes) {
   if (!GetCursorPos(&point)) return;
   const HWND under = WindowFromPoint(point);
   if (under == nullptr || (under != hwnd_ && !IsChild(hwnd_, under))) return;
-  const LRESULT hitTest = SendMessageA(under, WM_NCHITTEST, 0, MAKELPARAM(point.x, point.y));
-  SendMessageA(under, WM_SETCURSOR, reinterpret_cast<WPARAM>(under),
+  const LRESULT hitTest = SendMessageW(under, WM_NCHITTEST, 0, MAKELPARAM(point.x, point.y));
+  SendMessageW(under, WM_SETCURSOR, reinterpret_cast<WPARAM>(under),
                MAKELPARAM(hitTest, WM_MOUSEMOVE));
 }
 
 Text MainWindow::ReadNumber() {
   Text number;
-  SendMessageA(hwnd_, kReadNumberMessage, 0, reinterpret_cast<LPARAM>(&number));
+  SendMessageW(hwnd_, kReadNumberMessage, 0, reinterpret_cast<LPARAM>(&number));
   return number;
 }
 
-void MainWindow::DeleteAllRows() { SendMessageA(roleList_, LVM_DELETEALLITEMS, 0, 0); }
+void MainWindow::DeleteAllRows() { SendMessageW(roleList_, LVM_DELETEALLITEMS, 0, 0); }
 
 int MainWindow::InsertRow(std::optional<int> position, const Text& itemText) {
   return InsertRoleRow(roleList_, position, itemText);
@@ -280,26 +307,26 @@ void MainWindow::SetCellText(int item, std::optional<int> column, const Text& te
 }
 
 void MainWindow::ShowRows(const RoleTable& table) {
-  SendMessageA(hwnd_, kShowRowsMessage, 0, reinterpret_cast<LPARAM>(&table));
+  SendMessageW(hwnd_, kShowRowsMessage, 0, reinterpret_cast<LPARAM>(&table));
   PumpPendingEvents();
 }
 
 void MainWindow::ShowRowsHere(const RoleTable& table) {
   // One repaint for the whole table, and no other query's rows in between.
-  SendMessageA(roleList_, WM_SETREDRAW, FALSE, 0);
+  SendMessageW(roleList_, WM_SETREDRAW, FALSE, 0);
   RoleView::ShowRows(table);
-  SendMessageA(roleList_, WM_SETREDRAW, TRUE, 0);
+  SendMessageW(roleList_, WM_SETREDRAW, TRUE, 0);
   InvalidateRect(roleList_, nullptr, TRUE);
 }
 
 void MainWindow::ShowMessage(const Text& message) {
   // A query waiting for its box to be closed is not busy.
-  SendMessageA(hwnd_, kBoxMessage, TRUE, 0);
+  SendMessageW(hwnd_, kBoxMessage, TRUE, 0);
   // No owner, task-modal (0x2010): only the calling thread's windows wait for the box, and
   // OK, its only answer, needs no look.
-  MessageBoxA(nullptr, message.str().c_str(), layout::kMessageCaption,
+  MessageBoxW(nullptr, WideText(message.view()).c_str(), WideText(layout::kMessageCaption).c_str(),
               MB_OK | MB_ICONERROR | MB_TASKMODAL);
-  SendMessageA(hwnd_, kBoxMessage, FALSE, 0);
+  SendMessageW(hwnd_, kBoxMessage, FALSE, 0);
 }
 
 }  // namespace zerulin

@@ -29,13 +29,18 @@ constexpr int ControlId(const layout::Control& control) {
 // holding 标签1, 按钮2, 编辑框1, 超级列表框1 and 按钮1, created in that order. 按钮1 runs a query
 // on a thread of its own; 按钮2 opens the forum thread with the shell.
 //
+// The layout's pixels, fonts and column widths are scaled to the DPI of the monitor the window
+// is on, and scaled again when it moves to a monitor of another DPI; at 96 DPI (100 %) the
+// window is the layout itself. Its texts go to the system in UTF-16, so they read the same
+// whatever the system's ANSI code page.
+//
 // The RoleView operations work from any thread: each is a message sent to the window (or its
 // list), carried out on the window's thread while the caller waits. A message box is shown on
 // the calling thread without an owner, so the window stays usable meanwhile.
 class MainWindow : public RoleView {
  public:
-  // ShellExecuteA's shape; tests put their own in.
-  using ShellOpen = std::function<HINSTANCE(HWND, LPCSTR, LPCSTR, LPCSTR, LPCSTR, INT)>;
+  // ShellExecuteW's shape; tests put their own in.
+  using ShellOpen = std::function<HINSTANCE(HWND, LPCWSTR, LPCWSTR, LPCWSTR, LPCWSTR, INT)>;
 
   // The controls' identifiers.
   static constexpr int kNumberLabelId = ControlId(layout::kNumberLabel);
@@ -44,7 +49,7 @@ class MainWindow : public RoleView {
   static constexpr int kRoleListId = ControlId(layout::kRoleList);
   static constexpr int kQueryButtonId = ControlId(layout::kQueryButton);
 
-  explicit MainWindow(Text roleHost = kRoleHost, ShellOpen shellOpen = ShellExecuteA);
+  explicit MainWindow(Text roleHost = kRoleHost, ShellOpen shellOpen = ShellExecuteW);
   ~MainWindow() override;
   MainWindow(const MainWindow&) = delete;
   MainWindow& operator=(const MainWindow&) = delete;
@@ -54,6 +59,9 @@ class MainWindow : public RoleView {
   bool Create(int show = SW_SHOWNORMAL);
 
   HWND hwnd() const { return hwnd_; }
+
+  // The DPI the window is laid out for; the window's thread only.
+  UINT dpi() const { return dpi_; }
 
   Text ReadNumber() override;
   void DeleteAllRows() override;
@@ -74,8 +82,8 @@ class MainWindow : public RoleView {
   static DWORD WINAPI QueryThread(void* window);
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
   bool OnCreate();
+  void OnDpiChanged(UINT dpi, const RECT& suggested);
   HWND CreateControl(const layout::Control& control);
-  HFONT FontOf(layout::FontName name) const;
   void OnCommand(int id, int code);
   void OnQueryClicked();
   void OnActivate(WPARAM state);
@@ -90,8 +98,8 @@ class MainWindow : public RoleView {
   HWND roleList_ = nullptr;
   HWND focus_ = nullptr;  // the control that gets the focus back when the window is activated
   HFONT font_ = nullptr;  // WM_SETFONT's, for WM_GETFONT
-  FontHandle fontA_;
-  FontHandle fontB_;
+  UINT dpi_ = 0;
+  WindowFonts fonts_;  // at dpi_
   int runningQueries_ = 0;
   int waitingBoxes_ = 0;  // running queries whose message box is open
 };

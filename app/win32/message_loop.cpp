@@ -4,15 +4,15 @@ namespace zerulin {
 
 void DispatchMessageWithDialogKeys(MSG& message) {
   const HWND root = message.hwnd == nullptr ? nullptr : GetAncestor(message.hwnd, GA_ROOT);
-  if (root != nullptr && IsDialogMessageA(root, &message)) return;
+  if (root != nullptr && IsDialogMessageW(root, &message)) return;
   TranslateMessage(&message);
-  DispatchMessageA(&message);
+  DispatchMessageW(&message);
 }
 
 void RunMessageLoop() {
   MSG message;
   // GetMessage gives 0 for WM_QUIT and -1 when it fails; either ends the loop.
-  while (GetMessageA(&message, nullptr, 0, 0) > 0) DispatchMessageWithDialogKeys(message);
+  while (GetMessageW(&message, nullptr, 0, 0) > 0) DispatchMessageWithDialogKeys(message);
 }
 
 }  // namespace zerulin

@@ -9,9 +9,9 @@ namespace zerulin {
 void PumpPendingEvents() {
   if (!GetInputState()) return;
   MSG message;
-  while (PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE) && message.message != WM_QUIT) {
+  while (PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE) && message.message != WM_QUIT) {
     // Takes the message just looked at: the first one of its number in the queue.
-    if (!PeekMessageA(&message, nullptr, message.message, message.message, PM_REMOVE)) return;
+    if (!PeekMessageW(&message, nullptr, message.message, message.message, PM_REMOVE)) return;
     DispatchMessageWithDialogKeys(message);
   }
 }

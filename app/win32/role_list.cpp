@@ -3,8 +3,11 @@
 #include <commctrl.h>
 
 #include <climits>
+#include <string>
 
 #include "app/main_window_layout.h"
+#include "app/win32/wide_text.h"
+#include "app/win32/window_dpi.h"
 
 namespace zerulin {
 namespace {
@@ -13,43 +16,52 @@ constexpr COLORREF kBlack = RGB(0, 0, 0);
 constexpr COLORREF kWhite = RGB(255, 255, 255);
 
 // The list view reads the text and never writes through the pointer it is given.
-char* Pointer(const Text& text) { return const_cast<char*>(text.str().c_str()); }
+wchar_t* Pointer(const std::wstring& text) { return const_cast<wchar_t*>(text.c_str()); }
 
 }  // namespace
 
-bool SetUpRoleList(HWND list) {
+bool SetUpRoleList(HWND list, UINT dpi) {
   const DWORD extended = LVS_EX_GRIDLINES | LVS_EX_INFOTIP | LVS_EX_SUBITEMIMAGES;
-  SendMessageA(list, LVM_SETEXTENDEDLISTVIEWSTYLE, extended, extended);  // returns the old ones
-  bool done = SendMessageA(list, LVM_SETTEXTCOLOR, 0, kBlack) &&
-              SendMessageA(list, LVM_SETTEXTBKCOLOR, 0, kWhite) &&
-              SendMessageA(list, LVM_SETBKCOLOR, 0, kWhite);
+  SendMessageW(list, LVM_SETEXTENDEDLISTVIEWSTYLE, extended, extended);  // returns the old ones
+  bool done = SendMessageW(list, LVM_SETTEXTCOLOR, 0, kBlack) &&
+              SendMessageW(list, LVM_SETTEXTBKCOLOR, 0, kWhite) &&
+              SendMessageW(list, LVM_SETBKCOLOR, 0, kWhite);
   for (int column = 0; column < kRoleColumnCount; ++column) {
-    const Text title = layout::kColumns[column].title;
-    LVCOLUMNA description{};
+    const std::wstring title = WideText(layout::kColumns[column].title);
+    LVCOLUMNW description{};
     description.mask = LVCF_FMT | LVCF_WIDTH | LVCF_TEXT;
     description.fmt = LVCFMT_LEFT;
-    description.cx = layout::kColumns[column].width;
+    description.cx = ScaledPixels(layout::kColumns[column].width, dpi);
     description.pszText = Pointer(title);
-    done = done && SendMessageA(list, LVM_INSERTCOLUMNA, column,
+    done = done && SendMessageW(list, LVM_INSERTCOLUMNW, column,
                                 reinterpret_cast<LPARAM>(&description)) == column;
   }
   return done;
 }
 
+void ScaleRoleColumns(HWND list, UINT dpi) {
+  for (int column = 0; column < kRoleColumnCount; ++column) {
+    SendMessageW(list, LVM_SETCOLUMNWIDTH, column,
+                 ScaledPixels(layout::kColumns[column].width, dpi));
+  }
+}
+
 int InsertRoleRow(HWND list, std::optional<int> position, const Text& itemText) {
-  LVITEMA item{};
+  const std::wstring text = WideText(itemText.view());
+  LVITEMW item{};
   item.mask = LVIF_TEXT | LVIF_IMAGE | LVIF_STATE | LVIF_INDENT | LVIF_PARAM;
   item.iItem = position.value_or(-1) < 0 ? INT_MAX : *position;  // past the end appends
-  item.pszText = Pointer(itemText);
+  item.pszText = Pointer(text);
   item.iImage = -1;
-  return static_cast<int>(SendMessageA(list, LVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&item)));
+  return static_cast<int>(SendMessageW(list, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item)));
 }
 
 void SetRoleCell(HWND list, int item, std::optional<int> column, const Text& text) {
-  LVITEMA cell{};
+  const std::wstring wide = WideText(text.view());
+  LVITEMW cell{};
   cell.iSubItem = column.value_or(0);
-  cell.pszText = Pointer(text);
-  SendMessageA(list, LVM_SETITEMTEXTA, item, reinterpret_cast<LPARAM>(&cell));
+  cell.pszText = Pointer(wide);
+  SendMessageW(list, LVM_SETITEMTEXTW, item, reinterpret_cast<LPARAM>(&cell));
 }
 
 }  // namespace zerulin

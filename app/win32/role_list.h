@@ -10,9 +10,12 @@
 namespace zerulin {
 
 // Gives a freshly made list view its look: grid lines, info tips and sub-item images, black
-// text on white, and the columns ID, 玩家昵称, 大区, 等级 and 段位, left-aligned, without images.
-// False when the list view refused a part of it.
-bool SetUpRoleList(HWND list);
+// text on white, and the columns ID, 玩家昵称, 大区, 等级 and 段位, left-aligned, without images,
+// their widths scaled to `dpi`. False when the list view refused a part of it.
+bool SetUpRoleList(HWND list, UINT dpi);
+
+// Scales the columns' widths to `dpi` anew.
+void ScaleRoleColumns(HWND list, UINT dpi);
 
 // Inserts an item whose text is `itemText`, with no image, state, indent or item data, at
 // `position`, or after the last item when the position is negative or absent. Returns the new

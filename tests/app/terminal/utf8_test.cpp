@@ -49,5 +49,32 @@ TEST(NextCodePointTest, ReadsOneCharacterOrOneBrokenByte) {
   }
 }
 
+TEST(UnfinishedTailTest, CountsTheBytesOfACharacterCutShortAtTheEnd) {
+  const struct {
+    std::string bytes;
+    std::size_t tail;
+  } cases[] = {
+      {"", 0},
+      {"a", 0},
+      {"\xE9\xA3\x8E", 0},  // 风, whole
+      {"a\xE9", 1},
+      {"a\xE9\xA3", 2},
+      {"\xC2", 1},
+      {"\xC2\x80", 0},
+      {"\xF0\x90\x80", 3},
+      {"\xF0\x90\x80\x80", 0},
+      {"\xE9\xA3\x8E\xE9\xA3", 2},  // a whole character, then the start of another
+      {"\x80", 0},                  // continuation bytes without a lead are broken already
+      {"\x80\x80\x80\x80", 0},
+      {"\xC0", 0},  // bytes that start no character
+      {"\xFF", 0},
+      {"\xF5\x80", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.bytes));
+    EXPECT_EQ(UnfinishedTail(c.bytes), c.tail);
+  }
+}
+
 }  // namespace
 }  // namespace zerulin

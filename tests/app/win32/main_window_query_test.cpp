@@ -7,10 +7,8 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdlib>
-#include <fstream>
 #include <memory>
 #include <mutex>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -27,7 +25,6 @@ namespace {
 using ::testing::AnyOf;
 using ::testing::ElementsAre;
 using ::testing::Eq;
-using Rows = std::vector<std::vector<std::string>>;
 
 constexpr char kNoMatch[] = "匹配失败，QQ 查全区没有查到！数量：0";
 constexpr char kPatternFailed[] = "正则创建失败，请检查正则表达式语句是否有误！";
@@ -36,23 +33,6 @@ constexpr char kPatternFailed[] = "正则创建失败，请检查正则表达式
 Text DemoServiceHost() {
   const char* host = std::getenv("ZERULIN_TEST_SERVICE_HOST");
   return host == nullptr ? "" : host;
-}
-
-// The rows the demo service lists for `number`, as the window shows them.
-Rows AccountRows(const std::string& number) {
-  std::ifstream accounts(ZERULIN_DEMO_ACCOUNTS);
-  EXPECT_TRUE(accounts.good()) << ZERULIN_DEMO_ACCOUNTS;
-  Rows rows;
-  for (std::string line; std::getline(accounts, line);) {
-    std::vector<std::string> fields;
-    std::istringstream cells(line);
-    for (std::string field; std::getline(cells, field, '\t');) fields.push_back(field);
-    if (fields.size() < 2 || fields[0] != number) continue;
-    fields.resize(5);
-    fields[0] = std::to_string(rows.size() + 1);
-    rows.push_back(fields);
-  }
-  return rows;
 }
 
 // A shown MainWindow querying `host`, read back through its controls.
@@ -111,7 +91,7 @@ class MainWindowQueryTest : public ::testing::Test {
 };
 
 TEST_F(MainWindowQueryTest, AClickOnQueryListsTheRolesOfTheNumber) {
-  const Rows expected = AccountRows(layout::kSampleNumber);
+  const Rows expected = DemoAccountRows(layout::kSampleNumber);
   ASSERT_EQ(expected.size(), 5u);
   ClickCentre(Control(MainWindow::kQueryButtonId));
   EXPECT_TRUE(PumpUntil([&] { return ShownRows() == expected; }))
@@ -119,7 +99,7 @@ TEST_F(MainWindowQueryTest, AClickOnQueryListsTheRolesOfTheNumber) {
 
   // A second query with fewer roles leaves only its own.
   Query("3141592653");
-  EXPECT_TRUE(PumpUntil([&] { return ShownRows() == AccountRows("3141592653"); }));
+  EXPECT_TRUE(PumpUntil([&] { return ShownRows() == DemoAccountRows("3141592653"); }));
 }
 
 TEST_F(MainWindowQueryTest, ANumberWithoutRolesShowsTheNoMatchBoxAndKeepsTheRows) {
@@ -131,7 +111,7 @@ TEST_F(MainWindowQueryTest, ANumberWithoutRolesShowsTheNoMatchBoxAndKeepsTheRows
     ExpectErrorBox(kNoMatch);
     CloseMessageBoxes();
     ASSERT_TRUE(PumpUntil([&] { return window_.RunningQueries() == 0; }));
-    EXPECT_EQ(ShownRows(), AccountRows(layout::kSampleNumber));
+    EXPECT_EQ(ShownRows(), DemoAccountRows(layout::kSampleNumber));
   }
 }
 
@@ -158,7 +138,7 @@ TEST_F(MainWindowQueryTest, TwoQuickClicksBothEndAndTheListHoldsOneQuerysWholeRo
   EXPECT_EQ(window_.RunningQueries(), 2);
   ASSERT_TRUE(PumpUntil([&] { return window_.RunningQueries() == 0; }));
   EXPECT_THAT(ShownRows(),
-              AnyOf(Eq(AccountRows(layout::kSampleNumber)), Eq(AccountRows("1000000007"))));
+              AnyOf(Eq(DemoAccountRows(layout::kSampleNumber)), Eq(DemoAccountRows("1000000007"))));
 }
 
 // Runs `operation` on a thread of its own while this one handles the window's messages, and
@@ -180,7 +160,10 @@ TEST_F(MainWindowQueryTest, ControlOperationsFromAnotherThreadRunOnTheWindowsThr
   const struct {
     const wchar_t* typed;
     const char* read;
-  } numbers[] = {{L"", ""}, {L" 12 ab ", " 12 ab "}, {L"号码", "号码"}};
+  } numbers[] = {{L"", ""},
+                 {L" 12 ab ", " 12 ab "},
+                 {L"号码", "号码"},
+                 {L"号码\uD55C", "号码?"}};  // code page 936 has no Hangul: the converter's "?"
   for (const auto& n : numbers) {
     SCOPED_TRACE(n.read);
     SetWindowTextW(Control(MainWindow::kNumberEditId), n.typed);

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "app/win32/message_loop.h"
-#include "match/codepage.h"
+#include "match/utf16_to_utf8.h"
 #include "tests/app/win32/window_driving.h"
 
 namespace zerulin {
@@ -18,7 +18,7 @@ namespace {
 
 using ::testing::ElementsAre;
 
-// One call of the shell, as the stand-in for ShellExecuteA saw it.
+// One call of the shell, as the stand-in for ShellExecuteW saw it, in UTF-8.
 struct ShellCall {
   HWND owner;
   std::string verb, file, parameters, directory;
@@ -45,10 +45,15 @@ class MainWindowTest : public ::testing::Test {
     PumpWaiting();
   }
 
+  static std::string Utf8(LPCWSTR text) {
+    return Utf16ToUtf8(reinterpret_cast<const char16_t*>(text));
+  }
+
   std::vector<ShellCall> shellCalls_;
-  MainWindow window_{"127.0.0.1:1", [this](HWND owner, LPCSTR verb, LPCSTR file, LPCSTR parameters,
-                                           LPCSTR directory, INT show) {
-                       shellCalls_.push_back({owner, verb, file, parameters, directory, show});
+  MainWindow window_{"127.0.0.1:1", [this](HWND owner, LPCWSTR verb, LPCWSTR file,
+                                           LPCWSTR parameters, LPCWSTR directory, INT show) {
+                       shellCalls_.push_back({owner, Utf8(verb), Utf8(file), Utf8(parameters),
+                                              Utf8(directory), show});
                        return reinterpret_cast<HINSTANCE>(42);  // what the shell gives on success
                      }};
 };
@@ -162,11 +167,11 @@ TEST_F(MainWindowTest, ControlsAreCreatedInOrderWhereTheLayoutPutsThem) {
   EXPECT_EQ(child, nullptr) << "more than five controls";
 }
 
-LOGFONTA FontOf(HWND window) {
-  LOGFONTA font{};
-  const auto handle = reinterpret_cast<HFONT>(SendMessageA(window, WM_GETFONT, 0, 0));
+LOGFONTW FontOf(HWND window) {
+  LOGFONTW font{};
+  const auto handle = reinterpret_cast<HFONT>(SendMessageW(window, WM_GETFONT, 0, 0));
   EXPECT_NE(handle, nullptr);
-  EXPECT_EQ(GetObjectA(handle, sizeof font, &font), static_cast<int>(sizeof font));
+  EXPECT_EQ(GetObjectW(handle, sizeof font, &font), static_cast<int>(sizeof font));
   return font;
 }
 
@@ -188,8 +193,8 @@ TEST_F(MainWindowTest, EachControlHasTheFontOfTheLayout) {
   };
   for (const auto& f : fonts) {
     SCOPED_TRACE(f.face);
-    const LOGFONTA font = FontOf(Control(f.id));
-    EXPECT_EQ(GbkToUtf8(font.lfFaceName), f.face);
+    const LOGFONTW font = FontOf(Control(f.id));
+    EXPECT_EQ(Utf16ToUtf8(reinterpret_cast<const char16_t*>(font.lfFaceName)), f.face);
     EXPECT_EQ(font.lfHeight, -14);
     EXPECT_EQ(font.lfWidth, 0);
     EXPECT_EQ(font.lfEscapement, 0);
@@ -217,20 +222,20 @@ TEST_F(MainWindowTest, TheListShowsFiveLeftAlignedColumnsAndNoRows) {
   } columns[] = {{"ID", 30}, {"玩家昵称", 120}, {"大区", 80}, {"等级", 50}, {"段位", 100}};
   for (int index = 0; index < 5; ++index) {
     SCOPED_TRACE(columns[index].title);
-    char title[64] = {};
-    LVCOLUMNA column{};
+    char16_t title[64] = {};
+    LVCOLUMNW column{};
     column.mask = LVCF_FMT | LVCF_WIDTH | LVCF_TEXT | LVCF_IMAGE;
-    column.pszText = title;
-    column.cchTextMax = sizeof title;
-    ASSERT_TRUE(SendMessageA(list, LVM_GETCOLUMNA, index, reinterpret_cast<LPARAM>(&column)));
-    EXPECT_EQ(GbkToUtf8(title), columns[index].title);
+    column.pszText = reinterpret_cast<wchar_t*>(title);
+    column.cchTextMax = std::size(title);
+    ASSERT_TRUE(SendMessageW(list, LVM_GETCOLUMNW, index, reinterpret_cast<LPARAM>(&column)));
+    EXPECT_EQ(Utf16ToUtf8(title), columns[index].title);
     EXPECT_EQ(column.cx, columns[index].width);
     EXPECT_EQ(column.fmt & LVCFMT_JUSTIFYMASK, LVCFMT_LEFT);
     EXPECT_EQ(column.fmt & (LVCFMT_IMAGE | LVCFMT_BITMAP_ON_RIGHT | LVCFMT_COL_HAS_IMAGES), 0);
   }
-  LVCOLUMNA sixth{};
+  LVCOLUMNW sixth{};
   sixth.mask = LVCF_WIDTH;
-  EXPECT_FALSE(SendMessageA(list, LVM_GETCOLUMNA, 5, reinterpret_cast<LPARAM>(&sixth)));
+  EXPECT_FALSE(SendMessageW(list, LVM_GETCOLUMNW, 5, reinterpret_cast<LPARAM>(&sixth)));
   EXPECT_EQ(SendMessageA(list, LVM_GETITEMCOUNT, 0, 0), 0);
 
   EXPECT_EQ(SendMessageA(list, LVM_GETEXTENDEDLISTVIEWSTYLE, 0, 0),
@@ -440,7 +445,7 @@ TEST(MainWindowCloseTest, EscClosesTheWindowAndEndsTheMessageLoopFromEveryContro
                  MainWindow::kQueryButtonId}) {
     SCOPED_TRACE(id);
     PumpWaiting();
-    MainWindow window("127.0.0.1:1", [](HWND, LPCSTR, LPCSTR, LPCSTR, LPCSTR, INT) {
+    MainWindow window("127.0.0.1:1", [](HWND, LPCWSTR, LPCWSTR, LPCWSTR, LPCWSTR, INT) {
       return static_cast<HINSTANCE>(nullptr);
     });
     ASSERT_TRUE(window.Create());

@@ -178,7 +178,8 @@ TEST(ZerulinProgramTest, IsAWindowsProgramWithTheIconAndItsWindowOpensCentredAnd
   EXPECT_NE(HIWORD(type), 0) << "a console program";
   EXPECT_GE(ExtractIconExA(ZERULIN_PROGRAM, -1, nullptr, nullptr, 0), 1u);
   // Wine never activates version 6 of the common controls (its own programs' manifests fail
-  // the same way), so the manifest that asks for it is read from the program instead.
+  // the same way), and treats every program as aware of each monitor's DPI, so the manifest
+  // that asks for both is read from the program instead.
   const HMODULE image = LoadLibraryExA(ZERULIN_PROGRAM, nullptr, LOAD_LIBRARY_AS_DATAFILE);
   ASSERT_NE(image, nullptr);
   const HRSRC found = FindResourceA(image, MAKEINTRESOURCEA(1), MAKEINTRESOURCEA(24));
@@ -186,6 +187,8 @@ TEST(ZerulinProgramTest, IsAWindowsProgramWithTheIconAndItsWindowOpensCentredAnd
   const std::string manifest(static_cast<const char*>(LockResource(LoadResource(image, found))),
                              SizeofResource(image, found));
   EXPECT_THAT(manifest, HasSubstr(R"(name="Microsoft.Windows.Common-Controls" version="6.0.0.0")"));
+  EXPECT_THAT(manifest, HasSubstr(R"(WindowsSettings">PerMonitorV2, PerMonitor</dpiAwareness>)"));
+  EXPECT_THAT(manifest, HasSubstr(R"(WindowsSettings">true/pm</dpiAware>)"));
   FreeLibrary(image);
 
   Program program(ZERULIN_PROGRAM);

@@ -4,8 +4,11 @@
 #   run_in_wine_desktop.sh DEMO_SERVICE ACCOUNTS_FILE PROGRAM.exe [ARGUMENTS...]
 # The program finds the service at $ZERULIN_TEST_SERVICE_HOST ("127.0.0.1:PORT"). Its Wine
 # prefix (build/windows/wine-desktop, or $ZERULIN_DESKTOP_WINEPREFIX) shows every window in a
-# 1024x768 Wine desktop, where Wine draws the window frames itself, as Windows does. The service
-# and the prefix's Wine processes end with the program; its exit code is the script's.
+# 1024x768 Wine desktop, where Wine draws the window frames itself, as Windows does. Another
+# system language ($ZERULIN_WINE_LANG) or display scaling ($ZERULIN_WINE_DPI, see
+# scripts/wine-run.sh) has a prefix of its own beside it, named for them: wine-desktop-en_US,
+# wine-desktop-dpi144. The service and the prefix's Wine processes end with the program; its exit
+# code is the script's.
 set -euo pipefail
 
 root="$(cd "$(dirname "$0")/../../.." && pwd)"
@@ -18,7 +21,11 @@ if [[ ! -x "$service" ]]; then
   exit 1
 fi
 
-export ZERULIN_WINEPREFIX="${ZERULIN_DESKTOP_WINEPREFIX:-$root/build/windows/wine-desktop}"
+prefix="${ZERULIN_DESKTOP_WINEPREFIX:-$root/build/windows/wine-desktop}"
+language="${ZERULIN_WINE_LANG:-zh_CN.UTF-8}"
+[[ "$language" == zh_CN.UTF-8 ]] || prefix+="-${language%%.*}"
+[[ "${ZERULIN_WINE_DPI:-96}" == 96 ]] || prefix+="-dpi$ZERULIN_WINE_DPI"
+export ZERULIN_WINEPREFIX="$prefix"
 wine_run="$root/scripts/wine-run.sh"
 if [[ ! -f "$ZERULIN_WINEPREFIX/.zerulin-desktop" ]]; then
   "$wine_run" reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f >/dev/null

@@ -3,9 +3,11 @@
 #include <commctrl.h>
 
 #include <chrono>
+#include <fstream>
+#include <sstream>
 
 #include "app/win32/message_loop.h"
-#include "match/codepage.h"
+#include "match/utf16_to_utf8.h"
 
 namespace zerulin {
 namespace {
@@ -55,7 +57,7 @@ bool PumpUntil(const std::function<bool()>& done) {
 
 void PumpWaiting() {
   MSG message;
-  while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+  while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
     if (message.message != WM_QUIT) DispatchMessageWithDialogKeys(message);
   }
 }
@@ -76,9 +78,9 @@ void ClickAt(POINT at) {
 void ClickCentre(HWND window) { ClickAt(Centre(window)); }
 
 std::string Utf8Text(HWND window) {
-  char text[1024] = {};
-  GetWindowTextA(window, text, sizeof text);
-  return GbkToUtf8(text);
+  char16_t text[1024] = {};
+  SendMessageW(window, WM_GETTEXT, std::size(text), reinterpret_cast<LPARAM>(text));
+  return Utf16ToUtf8(text);
 }
 
 RECT RectInParent(HWND control) {
@@ -129,7 +131,7 @@ MessageBoxContents ReadMessageBox(HWND box) {
     if (std::string(name) == "Button") {
       contents.buttons.push_back(GetDlgCtrlID(child));
     } else if ((style & SS_TYPEMASK) == SS_ICON) {
-      contents.icon = reinterpret_cast<HICON>(SendMessageA(child, STM_GETICON, 0, 0));
+      contents.icon = reinterpret_cast<HICON>(SendMessageW(child, STM_GETICON, 0, 0));
     } else if (!Utf8Text(child).empty()) {
       contents.text = Utf8Text(child);
     }
@@ -137,20 +139,35 @@ MessageBoxContents ReadMessageBox(HWND box) {
   return contents;
 }
 
-std::vector<std::vector<std::string>> ListRows(HWND list, int columns) {
-  std::vector<std::vector<std::string>> rows;
-  const int count = static_cast<int>(SendMessageA(list, LVM_GETITEMCOUNT, 0, 0));
+Rows ListRows(HWND list, int columns) {
+  Rows rows;
+  const int count = static_cast<int>(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0));
   for (int row = 0; row < count; ++row) {
     std::vector<std::string>& cells = rows.emplace_back();
     for (int column = 0; column < columns; ++column) {
-      char text[256] = {};
-      LVITEMA item{};
+      char16_t text[256] = {};
+      LVITEMW item{};
       item.iSubItem = column;
-      item.pszText = text;
-      item.cchTextMax = sizeof text;
-      SendMessageA(list, LVM_GETITEMTEXTA, row, reinterpret_cast<LPARAM>(&item));
-      cells.push_back(GbkToUtf8(text));
+      item.pszText = reinterpret_cast<wchar_t*>(text);
+      item.cchTextMax = std::size(text);
+      SendMessageW(list, LVM_GETITEMTEXTW, row, reinterpret_cast<LPARAM>(&item));
+      cells.push_back(Utf16ToUtf8(text));
     }
+  }
+  return rows;
+}
+
+Rows DemoAccountRows(const std::string& number) {
+  std::ifstream accounts(ZERULIN_DEMO_ACCOUNTS);
+  Rows rows;
+  for (std::string line; std::getline(accounts, line);) {
+    std::vector<std::string> fields;
+    std::istringstream cells(line);
+    for (std::string field; std::getline(cells, field, '\t');) fields.push_back(field);
+    if (fields.size() < 2 || fields[0] != number) continue;
+    fields.resize(5);
+    fields[0] = std::to_string(rows.size() + 1);
+    rows.push_back(fields);
   }
   return rows;
 }

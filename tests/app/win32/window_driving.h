@@ -21,7 +21,7 @@ void PressKey(WORD key, bool withShift = false);
 void ClickAt(POINT at);  // screen coordinates
 void ClickCentre(HWND window);
 
-// A window's text in UTF-8 (the window holds code page 936).
+// A window's text, read in UTF-16 (WM_GETTEXT), in UTF-8.
 std::string Utf8Text(HWND window);
 
 // A control's rectangle, frame included, in its parent's client coordinates.
@@ -41,7 +41,12 @@ struct MessageBoxContents {
 };
 MessageBoxContents ReadMessageBox(HWND box);
 
-// The cells of every row of a report-view list view, in UTF-8.
-std::vector<std::vector<std::string>> ListRows(HWND list, int columns = 5);
+// The cells of every row of a report-view list view, read in UTF-16 (LVM_GETITEMTEXTW), in
+// UTF-8.
+using Rows = std::vector<std::vector<std::string>>;
+Rows ListRows(HWND list, int columns = 5);
+
+// The rows the demo service lists for `number`, as the window shows them, in UTF-8.
+Rows DemoAccountRows(const std::string& number);
 
 }  // namespace zerulin

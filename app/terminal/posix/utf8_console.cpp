@@ -1,7 +1,0 @@
-#include "app/terminal/utf8_console.h"
-
-namespace zerulin {
-
-void UseUtf8Console() {}
-
-}  // namespace zerulin
