@@ -39,6 +39,8 @@ bool RegexObject::Create(const Text& pattern, const Text& subject,
   return state_->Matched();
 }
 
+bool RegexObject::EngineFound() const { return true; }
+
 Text RegexObject::GetPattern() const { return state_->Pattern(); }
 
 Text RegexObject::Replace(const Text& replacement) const { return state_->Replace(replacement); }

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "app/main_window_layout.h"
 #include "app/win32/main_window.h"
 #include "match/codepage.h"
 #include "tests/app/win32/window_driving.h"
@@ -22,7 +23,6 @@
 namespace zerulin {
 namespace {
 
-using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 
 // A program in a process of its own, ended by the test at the latest.
@@ -153,6 +153,7 @@ Rows TsvRows(const std::string& output) {
     std::istringstream cells(line);
     for (std::string field; std::getline(cells, field, '\t');) fields.push_back(field);
     if (!fields.empty()) fields.erase(fields.begin());
+    fields.resize(5);  // a last field left empty gives no field of its own
     rows.push_back(fields);
   }
   return rows;
@@ -249,53 +250,37 @@ TEST(ProgramCloseTest, ClosingEndsTheProgramAtOnceWithCodeZeroWhateverAQueryIsDo
   }
 }
 
-// Wine's own setting for one program: the window probe runs without Wine's VBScript engine, so
-// the pattern object cannot be made.
-class ProbeWithoutVbscript {
- public:
-  ProbeWithoutVbscript() {
-    HKEY key = nullptr;
-    if (RegCreateKeyExA(HKEY_CURRENT_USER, kKey, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key,
-                        nullptr) != ERROR_SUCCESS) {
-      return;
-    }
-    set_ = RegSetValueExA(key, "vbscript", 0, REG_SZ, reinterpret_cast<const BYTE*>(""), 1) ==
-           ERROR_SUCCESS;
-    RegCloseKey(key);
-  }
-  ~ProbeWithoutVbscript() { RegDeleteTreeA(HKEY_CURRENT_USER, kKey); }
-  bool set() const { return set_; }
-
- private:
-  static constexpr char kKey[] = "Software\\Wine\\AppDefaults\\window_probe.exe\\DllOverrides";
-  bool set_ = false;
-};
-
-TEST(ProgramPatternFailureTest, WithoutTheRegExpObjectAQueryShowsThePatternFailureBox) {
-  const char* host = std::getenv("ZERULIN_TEST_SERVICE_HOST");
-  ASSERT_NE(host, nullptr);
-  const ProbeWithoutVbscript withoutVbscript;
-  ASSERT_TRUE(withoutVbscript.set());
+// The whole query of the demo service, as each program makes it. Run again with VBScript
+// switched off (win32_program_test_without_vbscript), where the stand-in engine reads the page
+// and the rows must be the same.
+TEST(WindowProgramTest, AClickListsTheRolesOfTheNumber) {
+  const std::string host = DemoServiceHost();
+  ASSERT_FALSE(host.empty());
   Program program(std::string(ZERULIN_WINDOW_PROBE) + " " + host);
   ASSERT_TRUE(program.started());
   const HWND window = program.WaitForWindow();
   ASSERT_NE(window, nullptr);
   PostMessageA(ControlOf(window, MainWindow::kQueryButtonId), BM_CLICK, 0, 0);
-  HWND box = nullptr;
-  ASSERT_TRUE(PumpUntil([&] { return (box = FindMessageBox(program.id())) != nullptr; }));
-  const MessageBoxContents contents = ReadMessageBox(box);
-  EXPECT_EQ(contents.text, "正则创建失败，请检查正则表达式语句是否有误！");
-  // Wine's system icons are not shared between processes: the in-process box test tells which
-  // one this is.
-  EXPECT_NE(contents.icon, nullptr);
-  EXPECT_THAT(contents.buttons, ElementsAre(IDOK));
-  PostMessageA(box, WM_COMMAND, IDOK, 0);
-  ASSERT_TRUE(PumpUntil([&] { return !IsWindow(box); }));
-  EXPECT_EQ(SendMessageA(ControlOf(window, MainWindow::kRoleListId), LVM_GETITEMCOUNT, 0, 0), 0);
-
+  // Another process's cells cannot be read through messages; its count of rows can, and no
+  // message box opens.
+  const HWND list = ControlOf(window, MainWindow::kRoleListId);
+  const auto rows = static_cast<LRESULT>(AccountRows(layout::kSampleNumber).size());
+  EXPECT_TRUE(PumpUntil([&] { return SendMessageA(list, LVM_GETITEMCOUNT, 0, 0) == rows; }));
+  EXPECT_EQ(FindMessageBox(program.id()), nullptr);
   PressEscInNumberBox(window);
   std::chrono::milliseconds took{};
   EXPECT_EQ(program.WaitForExit(&took), 0);
+}
+
+TEST(QueryProgramTest, TheWholeQueryOfTheDemoServiceGivesItsRows) {
+  const std::string host = DemoServiceHost();
+  ASSERT_FALSE(host.empty());
+  for (const char* number : {layout::kSampleNumber, "1000000007"}) {
+    SCOPED_TRACE(number);
+    const Finished query = RunToEnd(QueryProbe(host, number));
+    EXPECT_EQ(query.exitCode, 0);
+    EXPECT_EQ(TsvRows(query.output), AccountRows(number));
+  }
 }
 
 // A process that ends just as one of its threads ends is now and then killed by Wine (status
