@@ -56,8 +56,9 @@ QueryResult QueryOne(const std::string& number, const Text& serviceHost) {
     result.status = QueryStatus::kNoAnswer;
   } else {
     const Text& message = view.messages().front();
-    result.status = message == Text(kPatternFailedMessage) ? QueryStatus::kPatternFailed
-                                                           : QueryStatus::kNoRoles;
+    result.status = message == Text(kPatternFailedMessage)     ? QueryStatus::kPatternFailed
+                    : message == Text(kNoPatternEngineMessage) ? QueryStatus::kNoPatternEngine
+                                                               : QueryStatus::kNoRoles;
     result.listMessage = GbkToUtf8(message);
   }
   return result;
