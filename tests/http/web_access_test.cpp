@@ -607,6 +607,23 @@ TEST_F(TlsTest, HttpsPagesAreNotHandedOverToPlainHttp) {
   EXPECT_TRUE(plain.Requests().empty());
 }
 
+// A plain page that moved to https: the hop is made over TLS to the recorder's TLS listener,
+// which only a TLS client gets a page from, with the POST turned into a GET.
+TEST_F(TlsTest, AnHttpPageMovedToHttpsIsFetchedOverTls) {
+  recorder_.Script(Path("/secure"), "HTTP/1.1 200 OK\r\nContent-Length: 6\r\n\r\nsecure");
+  RawServer plain("HTTP/1.1 302 Found\r\nLocation: " + recorder_.TlsUrl(Path("/secure")) +
+                  "\r\nContent-Length: 0\r\n\r\n");
+  Text raw;
+  EXPECT_EQ(WebAccess(plain.Url("/form"),
+                      {.method = kPost, .postText = Text("qq=1"), .rawHeaders = &raw}),
+            Bytes("secure"));
+  EXPECT_TRUE(raw.view().starts_with("HTTP/1.1 200 OK\r\n")) << raw.view();
+  ASSERT_EQ(plain.Requests().size(), 1u);
+  const std::vector<std::string> requests = Requests();
+  ASSERT_EQ(requests.size(), 1u);
+  EXPECT_EQ(RequestLine(requests[0]), "GET " + Path("/secure") + " HTTP/1.1");
+}
+
 TEST_F(WebAccessTest, HttpsIsSpokenOnAnyPortAndAfterARedirect) {
   RawServer secure("");  // records the TLS hello, then hangs up
   const std::string secureUrl = "https://127.0.0.1:" + std::to_string(secure.port()) + "/s";
