@@ -11,6 +11,7 @@
 #include <charconv>
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <optional>
 #include <string>
 #include <thread>
@@ -312,7 +313,12 @@ std::string ReadBody(HINTERNET request, const std::string& verb, TransferWatch& 
       whole = false;
       break;
     }
-    body.append(piece, read);
+    try {
+      body.append(piece, read);
+    } catch (const std::bad_alloc&) {  // a body past the memory at hand is none
+      whole = false;
+      break;
+    }
     watch.BodyArrived(read);
   }
   if (announced && body.size() != *announced) whole = false;
