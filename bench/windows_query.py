@@ -9,7 +9,8 @@ A loopback server answers the form post and serves a page of ROWS role rows
 (the tests'), each process timed whole; the Linux query_process runs on the same page for its
 peak memory. Prints the median wall time of each and their ratio, and the median peak memory
 (maximum resident set of the process: the Windows program with Wine's own share) of the
-Windows and the Linux query, and theirs.
+Windows and the Linux query, and theirs; and zerulin-query.exe once more with VBScript switched
+off, where its built-in stand-in engine reads the page.
 
 Usage: bench/windows_query.py [WINDOWS_BUILD [LINUX_BUILD]]
        (default build/windows, configured by the windows preset when it is not there yet, and
@@ -80,20 +81,25 @@ def main():
     zerulin = [WINE, os.path.join(windows, "bench/query_process.exe")]
     minimal = [WINE, os.path.join(windows, "bench/minimal_wininet_query.exe")]
 
+    without_vbscript = dict(environment)
+    without_vbscript["WINEDLLOVERRIDES"] += ";vbscript=d"
     page = make_result_page.page(rows).encode("utf-8")
     server = query_memory.serve(page)
     try:
         host, port = "127.0.0.1", server.server_address[1]
         commands = {"zerulin": zerulin + [f"{host}:{port}", NUMBER],
-                    "minimal": minimal + [host, str(port), NUMBER]}
+                    "minimal": minimal + [host, str(port), NUMBER],
+                    "stand-in": zerulin + [f"{host}:{port}", NUMBER]}
+        environments = {"zerulin": environment, "minimal": environment,
+                        "stand-in": without_vbscript}
         # A first run of each starts Wine's server and fills the file cache.
-        lines = {name: run(command, environment)[2] for name, command in commands.items()}
+        lines = {name: run(command, environments[name])[2] for name, command in commands.items()}
         times = {name: [] for name in commands}
         peaks = {name: [] for name in commands}
         for turn in range(repeat):
             order = list(commands) if turn % 2 == 0 else list(reversed(commands))
             for name in order:
-                wall, peak, _ = run(commands[name], environment)
+                wall, peak, _ = run(commands[name], environments[name])
                 times[name].append(wall)
                 peaks[name].append(peak)
         linux_peaks = [run([linux_query, f"{host}:{port}", NUMBER])[1] for _ in range(repeat)]
@@ -106,7 +112,8 @@ def main():
     print(f"page of {rows} rows: {len(page) / 2**20:.1f} MB; median of {repeat} runs each, "
           f"in turns, in one Wine prefix:")
     print("  process                    wall   peak memory   lines printed")
-    for name, label in (("zerulin", "zerulin-query.exe"), ("minimal", "minimal C program")):
+    for name, label in (("zerulin", "zerulin-query.exe"), ("minimal", "minimal C program"),
+                        ("stand-in", "without VBScript")):
         print(f"  {label:<20} {wall[name]:>8.2f}s {peak[name]:>10.1f} MB {lines[name]:>10}")
     print(f"zerulin-query.exe / minimal C program, wall time: "
           f"{wall['zerulin'] / wall['minimal']:.2f}x")
