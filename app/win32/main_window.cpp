@@ -1,10 +1,13 @@
 #include "app/win32/main_window.h"
 
 #include <commctrl.h>
+#include <windowsx.h>
 
 #include <string>
 
 #include "app/query_roles.h"
+#include "app/role_table_text.h"
+#include "app/win32/clipboard.h"
 #include "app/win32/pump_pending_events.h"
 #include "app/win32/resource.h"
 #include "app/win32/role_list.h"
@@ -109,6 +112,19 @@ LRESULT MainWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_COMMAND:
       OnCommand(LOWORD(wParam), HIWORD(wParam));
+      return 0;
+    case WM_NOTIFY: {
+      // Ctrl+C in the role list copies the selected row.
+      const auto* key = reinterpret_cast<const NMLVKEYDOWN*>(lParam);
+      if (key->hdr.hwndFrom == roleList_ && key->hdr.code == LVN_KEYDOWN && key->wVKey == 'C' &&
+          GetKeyState(VK_CONTROL) < 0) {
+        CopyRoles(false);
+      }
+      return 0;
+    }
+    case WM_CONTEXTMENU:
+      if (reinterpret_cast<HWND>(wParam) != roleList_) break;
+      OpenRoleListMenu({GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
       return 0;
     case WM_ACTIVATE:
       OnActivate(wParam);
@@ -235,7 +251,44 @@ void MainWindow::OnCommand(int id, int code) {
     OnQueryClicked();
   } else if (id == kForumButtonId && code == BN_CLICKED) {
     OpenForumThread();
+  } else if (id == kCopyRowCommand || id == kCopyAllCommand) {
+    CopyRoles(id == kCopyAllCommand);
   }
+}
+
+void MainWindow::OpenRoleListMenu(POINT at) {
+  const int selected =
+      static_cast<int>(SendMessageW(roleList_, LVM_GETNEXTITEM, -1, LVNI_SELECTED));
+  const int rows = static_cast<int>(SendMessageW(roleList_, LVM_GETITEMCOUNT, 0, 0));
+  if (at.x == -1 && at.y == -1) {
+    RECT place{};
+    place.left = LVIR_BOUNDS;
+    if (selected < 0 ||
+        !SendMessageW(roleList_, LVM_GETITEMRECT, selected, reinterpret_cast<LPARAM>(&place))) {
+      GetClientRect(roleList_, &place);
+    }
+    at = {place.left, place.bottom};
+    ClientToScreen(roleList_, &at);
+  }
+  const HMENU menu = CreatePopupMenu();
+  if (menu == nullptr) return;
+  const std::wstring copyRow = WideText(layout::kCopyRowCommand) + L"\tCtrl+C";
+  AppendMenuW(menu, MF_STRING | (selected < 0 ? MF_GRAYED : 0), kCopyRowCommand, copyRow.c_str());
+  AppendMenuW(menu, MF_STRING | (rows == 0 ? MF_GRAYED : 0), kCopyAllCommand,
+              WideText(layout::kCopyAllCommand).c_str());
+  // The chosen command comes back as WM_COMMAND.
+  TrackPopupMenu(menu, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RIGHTBUTTON, at.x, at.y, 0, hwnd_,
+                 nullptr);
+  DestroyMenu(menu);
+}
+
+void MainWindow::CopyRoles(bool all) {
+  const int selected =
+      static_cast<int>(SendMessageW(roleList_, LVM_GETNEXTITEM, -1, LVNI_SELECTED));
+  const int rows = static_cast<int>(SendMessageW(roleList_, LVM_GETITEMCOUNT, 0, 0));
+  if (all ? rows == 0 : selected < 0) return;
+  const RoleTable copied = all ? RoleRows(roleList_, 0, rows) : RoleRows(roleList_, selected, 1);
+  PutUnicodeText(hwnd_, WideText(TabSeparatedRows(copied, all, "\r\n").view()));
 }
 
 void MainWindow::OnQueryClicked() {

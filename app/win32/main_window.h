@@ -48,6 +48,9 @@ class MainWindow : public RoleView {
   static constexpr int kNumberEditId = ControlId(layout::kNumberEdit);
   static constexpr int kRoleListId = ControlId(layout::kRoleList);
   static constexpr int kQueryButtonId = ControlId(layout::kQueryButton);
+  // The commands of the role list's menu: copy the selected row, copy every row.
+  static constexpr int kCopyRowCommand = 201;
+  static constexpr int kCopyAllCommand = 202;
 
   explicit MainWindow(Text roleHost = kRoleHost, ShellOpen shellOpen = ShellExecuteW);
   ~MainWindow() override;
@@ -90,6 +93,12 @@ class MainWindow : public RoleView {
   bool OnSetCursor(HWND under, int hitTest);
   void ChangeBusy(int queries, int boxes);
   void ShowRowsHere(const RoleTable& table);
+  // Opens the role list's menu at `at` (screen coordinates), or under the selected row when
+  // the keyboard asked for it (-1, -1).
+  void OpenRoleListMenu(POINT at);
+  // Puts the selected row, or with `all` every row under the column titles, on the clipboard
+  // as tab-separated lines; with nothing to copy the clipboard stays as it was.
+  void CopyRoles(bool all);
 
   const Text roleHost_;
   const ShellOpen shellOpen_;

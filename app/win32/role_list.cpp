@@ -64,4 +64,29 @@ void SetRoleCell(HWND list, int item, std::optional<int> column, const Text& tex
   SendMessageW(list, LVM_SETITEMTEXTW, item, reinterpret_cast<LPARAM>(&cell));
 }
 
+RoleTable RoleRows(HWND list, int first, int count) {
+  RoleTable rows(static_cast<size_t>(count));
+  for (int row = 0; row < count; ++row) {
+    for (int column = 0; column < kRoleColumnCount; ++column) {
+      // A cell holds at most what its text asks for; grown until the list says it fits.
+      std::wstring text(64, L'\0');
+      for (;;) {
+        LVITEMW cell{};
+        cell.iSubItem = column;
+        cell.pszText = text.data();
+        cell.cchTextMax = static_cast<int>(text.size());
+        const auto length = static_cast<size_t>(
+            SendMessageW(list, LVM_GETITEMTEXTW, first + row, reinterpret_cast<LPARAM>(&cell)));
+        if (length + 1 < text.size()) {
+          text.resize(length);
+          break;
+        }
+        text.resize(text.size() * 2);
+      }
+      rows[row][column] = GbkText(text);
+    }
+  }
+  return rows;
+}
+
 }  // namespace zerulin

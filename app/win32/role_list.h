@@ -5,6 +5,7 @@
 
 #include <optional>
 
+#include "app/role_view.h"
 #include "text/text.h"
 
 namespace zerulin {
@@ -24,5 +25,8 @@ int InsertRoleRow(HWND list, std::optional<int> position, const Text& itemText);
 
 // Replaces the text of `column` (0 when absent) of item `item`.
 void SetRoleCell(HWND list, int item, std::optional<int> column, const Text& text);
+
+// The cells of `count` items from item `first`, as the list shows them.
+RoleTable RoleRows(HWND list, int first, int count);
 
 }  // namespace zerulin

@@ -6,7 +6,10 @@
 // After windows.h, which they need.
 #include <commctrl.h>
 
+#include <atomic>
+#include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/win32/message_loop.h"
@@ -40,8 +43,8 @@ class MainWindowTest : public ::testing::Test {
   HWND Control(int id) const { return GetDlgItem(window_.hwnd(), id); }
 
   // Presses `key` and lets the window handle it.
-  void Press(WORD key, bool withShift = false) {
-    PressKey(key, withShift);
+  void Press(WORD key, WORD heldKey = 0) {
+    PressKey(key, heldKey);
     PumpWaiting();
   }
 
@@ -370,7 +373,7 @@ TEST_F(MainWindowTest, TabAndShiftTabVisitTheFourTabStopsInCreationOrder) {
     EXPECT_EQ(GetDlgCtrlID(GetFocus()), id);
   }
   for (int i = 2; i >= -1; --i) {
-    Press(VK_TAB, /*withShift=*/true);
+    Press(VK_TAB, VK_SHIFT);
     EXPECT_EQ(GetDlgCtrlID(GetFocus()), order[(i + 4) % 4]);
   }
 }
@@ -406,6 +409,114 @@ TEST_F(MainWindowTest, TheFocusedControlKeepsTheFocusWhenTheWindowIsActivatedAga
   SetForegroundWindow(window_.hwnd());
   ASSERT_TRUE(PumpUntil([&] { return GetForegroundWindow() == window_.hwnd(); }));
   EXPECT_EQ(GetFocus(), edit);
+}
+
+// Two roles, the second with a tab in its nickname: 风, 祖安, 黄金 in code page 936.
+RoleTable TwoRoles() {
+  return {{"1", "\xB7\xE7", "\xD7\xE6\xB0\xB2", "96", "\xBB\xC6\xBD\xF0"},
+          {"2", "a\tb", "x", "7", ""}};
+}
+
+void SelectRow(HWND list, int row) {
+  LVITEMW state{};
+  state.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+  state.state = row < 0 ? 0 : LVIS_SELECTED | LVIS_FOCUSED;
+  SendMessageW(list, LVM_SETITEMSTATE, row, reinterpret_cast<LPARAM>(&state));
+}
+
+TEST_F(MainWindowTest, CtrlCCopiesTheSelectedRowAsUnicodeTextAndNothingWithoutOne) {
+  const HWND list = Control(MainWindow::kRoleListId);
+  const std::size_t boxes = TopLevelWindows(GetCurrentProcessId(), "#32770").size();
+  EmptyTheClipboard();
+  SetFocus(list);
+  Press('C', VK_CONTROL);  // an empty list copies nothing
+  EXPECT_EQ(ClipboardText(), std::nullopt);
+
+  window_.ShowRows(TwoRoles());
+  SelectRow(list, -1);
+  Press('C', VK_CONTROL);  // nor does a list without a selected row
+  EXPECT_EQ(ClipboardText(), std::nullopt);
+
+  SelectRow(list, 0);
+  Press('C', VK_CONTROL);
+  EXPECT_EQ(ClipboardText(), "1\t风\t祖安\t96\t黄金\r\n");
+  SelectRow(list, 1);
+  Press('C', VK_CONTROL);
+  EXPECT_EQ(ClipboardText(), "2\ta\tb\tx\t7\t\r\n");
+  EXPECT_EQ(TopLevelWindows(GetCurrentProcessId(), "#32770").size(), boxes);
+}
+
+// Opens the list's menu as a right click does and hands it to `use` on a thread of its own
+// while it shows (the menu's own loop holds this thread meanwhile); `use` must close it. Returns
+// once it has; `use` gets null when no menu showed.
+void WithListMenu(HWND window, HWND list, const std::function<void(HMENU)>& use) {
+  std::atomic<bool> used = false;
+  std::thread user([&] {
+    HWND popup = nullptr;
+    for (int wait = 0; popup == nullptr && wait < 2000; ++wait) {
+      const std::vector<HWND> menus = TopLevelWindows(GetCurrentProcessId(), "#32768");
+      if (menus.empty()) {
+        Sleep(10);
+      } else {
+        popup = menus.front();
+      }
+    }
+    use(popup == nullptr ? nullptr
+                         : reinterpret_cast<HMENU>(SendMessageW(popup, MN_GETHMENU, 0, 0)));
+    used = true;
+  });
+  RECT place;
+  GetWindowRect(list, &place);
+  PostMessageW(window, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(list),
+               MAKELPARAM(place.left + 20, place.top + 40));
+  EXPECT_TRUE(PumpUntil([&] { return used.load(); }));
+  user.join();
+  EXPECT_TRUE(PumpUntil([] { return TopLevelWindows(GetCurrentProcessId(), "#32768").empty(); }));
+}
+
+std::string MenuItemText(HMENU menu, int position) {
+  wchar_t text[64] = {};
+  GetMenuStringW(menu, position, text, std::size(text), MF_BYPOSITION);
+  return Utf16ToUtf8(reinterpret_cast<const char16_t*>(text));
+}
+
+TEST_F(MainWindowTest, TheListsMenuCopiesTheSelectedRowOrEveryRowUnderTheTitles) {
+  const HWND list = Control(MainWindow::kRoleListId);
+  const struct {
+    std::string name;
+    bool filled;
+    int selected;
+    bool copyRowEnabled;
+    bool copyAllEnabled;
+  } cases[] = {
+      {"empty list", false, -1, false, false},
+      {"rows, none selected", true, -1, false, true},
+      {"a row selected", true, 1, true, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    window_.ShowRows(c.filled ? TwoRoles() : RoleTable());
+    SelectRow(list, c.selected);
+    WithListMenu(window_.hwnd(), list, [&](HMENU menu) {
+      ASSERT_NE(menu, nullptr);
+      EXPECT_EQ(GetMenuItemCount(menu), 2);
+      EXPECT_EQ(MenuItemText(menu, 0), "复制\tCtrl+C");
+      EXPECT_EQ(MenuItemText(menu, 1), "复制全部");
+      EXPECT_EQ((GetMenuState(menu, 0, MF_BYPOSITION) & MF_GRAYED) == 0, c.copyRowEnabled);
+      EXPECT_EQ((GetMenuState(menu, 1, MF_BYPOSITION) & MF_GRAYED) == 0, c.copyAllEnabled);
+      PressKey(VK_ESCAPE);
+    });
+  }
+
+  // Chosen from the keyboard, as a user does: the second item.
+  EmptyTheClipboard();
+  WithListMenu(window_.hwnd(), list, [](HMENU menu) {
+    ASSERT_NE(menu, nullptr);
+    for (WORD key : {VK_DOWN, VK_DOWN, VK_RETURN}) PressKey(key);
+  });
+  ASSERT_TRUE(PumpUntil([] { return ClipboardText().has_value(); }));
+  EXPECT_EQ(ClipboardText(),
+            "ID\t玩家昵称\t大区\t等级\t段位\r\n1\t风\t祖安\t96\t黄金\r\n2\ta\tb\tx\t7\t\r\n");
 }
 
 TEST_F(MainWindowTest, ForumButtonOpensTheThreadWithTheShellOnEveryClick) {

@@ -62,12 +62,12 @@ void PumpWaiting() {
   }
 }
 
-void PressKey(WORD key, bool withShift) {
+void PressKey(WORD key, WORD heldKey) {
   std::vector<INPUT> inputs;
-  if (withShift) inputs.push_back(Key(VK_SHIFT, false));
+  if (heldKey != 0) inputs.push_back(Key(heldKey, false));
   inputs.push_back(Key(key, false));
   inputs.push_back(Key(key, true));
-  if (withShift) inputs.push_back(Key(VK_SHIFT, true));
+  if (heldKey != 0) inputs.push_back(Key(heldKey, true));
   SendInputs(inputs);
 }
 
@@ -81,6 +81,25 @@ std::string Utf8Text(HWND window) {
   char16_t text[1024] = {};
   SendMessageW(window, WM_GETTEXT, std::size(text), reinterpret_cast<LPARAM>(text));
   return Utf16ToUtf8(text);
+}
+
+std::optional<std::string> ClipboardText() {
+  if (!OpenClipboard(nullptr)) return std::nullopt;
+  std::optional<std::string> text;
+  if (const HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+    if (const auto* units = static_cast<const char16_t*>(GlobalLock(data))) {
+      text = Utf16ToUtf8(units);
+      GlobalUnlock(data);
+    }
+  }
+  CloseClipboard();
+  return text;
+}
+
+void EmptyTheClipboard() {
+  if (!OpenClipboard(nullptr)) return;
+  EmptyClipboard();
+  CloseClipboard();
 }
 
 RECT RectInParent(HWND control) {

@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,13 +17,20 @@ bool PumpUntil(const std::function<bool()>& done);
 // Handles the messages that are already waiting for the calling thread, WM_QUIT included.
 void PumpWaiting();
 
-// Key presses and clicks as the user makes them; they go to the foreground window.
-void PressKey(WORD key, bool withShift = false);
+// Key presses and clicks as the user makes them; they go to the foreground window. `heldKey`
+// (VK_SHIFT, VK_CONTROL), when given, is held down around the key.
+void PressKey(WORD key, WORD heldKey = 0);
 void ClickAt(POINT at);  // screen coordinates
 void ClickCentre(HWND window);
 
 // A window's text, read in UTF-16 (WM_GETTEXT), in UTF-8.
 std::string Utf8Text(HWND window);
+
+// The clipboard's Unicode text (CF_UNICODETEXT) in UTF-8; absent when it holds none.
+std::optional<std::string> ClipboardText();
+
+// Leaves the clipboard empty.
+void EmptyTheClipboard();
 
 // A control's rectangle, frame included, in its parent's client coordinates.
 RECT RectInParent(HWND control);
