@@ -42,9 +42,10 @@ python3 scripts/cross_compare.py "$work/cases" "$work/linux" "$work/windows" \
 # the address both were built to ask.
 source scripts/demo_service.sh
 start_demo_service build/default cross_check
+# Both speak the language of the Wine prefix, Simplified Chinese.
 status=$check
 for number in $(grep -v '^#' tools/demo_accounts.tsv | cut -f1 | sort -u) 0; do
-  linux=$(build/default/app/zerulin-query "$number" 2>&1 || true)
+  linux=$(LC_ALL=zh_CN.UTF-8 build/default/app/zerulin-query "$number" 2>&1 || true)
   windows=$(scripts/wine-run.sh build/windows/app/zerulin-query.exe "$number" 2>&1 | tr -d '\r' ||
     true)
   if [[ "$linux" != "$windows" ]]; then
