@@ -3,11 +3,11 @@
 // ignores the connect time-out, and a read of headers or body that keeps receiving a byte now
 // and then, or headers without end, goes on for ever; a call once made cannot be called off.
 //
-// The limits are those of the libcurl transfer: each hop's connection within the connect
-// limit; its answer's headers within the stall limit of the request going out; then, in every
-// stretch of the stall limit, at least a byte a second of the body. A transfer past a limit is
-// given up at once: its connection is cut so that WinInet stops reading, and the thread making
-// the calls is left to end by itself.
+// The limits are the libcurl transfer's, as far as WinInet lets them be seen: each hop's
+// connection within the connect limit; its answer's headers within the stall limit of the
+// request going out; then, in every stretch of the stall limit, at least a byte a second of
+// the body. A transfer past a limit is given up at once: its connection is cut so that WinInet
+// stops reading, and the thread making the calls is left to end by itself.
 #pragma once
 
 #include <chrono>
