@@ -9,7 +9,7 @@ int FillRoleTable(RoleView& view, const Text& page) {
   RegexObject regex;
   if (!regex.Create(kRolePattern, page, /*caseSensitive=*/false, /*multiline=*/false,
                     /*global=*/true, /*expandQuoteMarker=*/true)) {
-    view.ShowMessage(kPatternFailedMessage);
+    view.ShowMessage(regex.EngineFound() ? kPatternFailedMessage : kNoPatternEngineMessage);
     return 0;
   }
   const int count = regex.MatchCount();

@@ -54,6 +54,10 @@ run page env REPEAT="$runs" bench/page_pipeline.sh "$build"
 run runaway env REPEAT="$runs" python3 bench/runaway_pages.py "$build"
 run memory python3 bench/query_memory.py "$build"
 run body python3 bench/body_memory.py "$build"
+# The Windows build under Wine, where its cross-compiler and Wine are installed.
+if command -v x86_64-w64-mingw32-g++-posix >/dev/null && [[ -x /usr/lib/wine/wine64 ]]; then
+  run windows env REPEAT="$runs" python3 bench/windows_query.py build/windows "$build"
+fi
 echo "load_end=$(load)" >>"$work/machine"
 
 python3 bench/record_report.py "$work" >"$work/BENCHMARKS.md"

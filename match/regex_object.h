@@ -23,6 +23,11 @@ class RegexObject {
               std::optional<bool> multiline = {}, std::optional<bool> global = {},
               std::optional<bool> expandQuoteMarker = {});
 
+  // False after a Create that found no pattern engine at all, and so returned false whatever
+  // the pattern: on Windows, VBScript.RegExp could not be made (VBScript switched off or
+  // removed) and the built-in stand-in engine was left out. True otherwise.
+  bool EngineFound() const;
+
   // The pattern of the last Create (marker expanded); empty before any Create.
   Text GetPattern() const;
 

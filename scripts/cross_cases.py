@@ -82,7 +82,7 @@ def web(port):
         ("0", base + "cookie", "", "a=1; b=2"),
         ("0", base + "cookie", "", "-"),
         ("0", base + "redirect", "", "~"),
-        # Caller cookies through a redirect: the Windows transfer follows this one itself.
+        # Caller cookies through a redirect, which goes on without them only to another origin.
         ("1", base + "redirect", "q=1", "k=v"),
     ]
     for method, url, post, cookies in calls:

@@ -42,23 +42,12 @@ python3 scripts/cross_compare.py "$work/cases" "$work/linux" "$work/windows" \
 # the address both were built to ask.
 source scripts/demo_service.sh
 start_demo_service build/default cross_check
-# Wine now and then kills a query process as it exits, its table already printed (status 137,
-# about one run in twenty here); such a run is made again, twice at most.
-windows_query() {
-  local output attempt status
-  for attempt in 1 2 3; do
-    status=0
-    output=$(scripts/wine-run.sh build/windows/app/zerulin-query.exe "$1" 2>&1) || status=$?
-    ((status == 137)) || break
-    echo "cross_check: Wine killed the query of $1 as it ended; once more" >&2
-  done
-  echo "$output" | tr -d '\r'
-}
-
+# Both speak the language of the Wine prefix, Simplified Chinese.
 status=$check
 for number in $(grep -v '^#' tools/demo_accounts.tsv | cut -f1 | sort -u) 0; do
-  linux=$(build/default/app/zerulin-query "$number" 2>&1 || true)
-  windows=$(windows_query "$number")
+  linux=$(LC_ALL=zh_CN.UTF-8 build/default/app/zerulin-query "$number" 2>&1 || true)
+  windows=$(scripts/wine-run.sh build/windows/app/zerulin-query.exe "$number" 2>&1 | tr -d '\r' ||
+    true)
   if [[ "$linux" != "$windows" ]]; then
     echo "query $number differs:"; diff <(echo "$linux") <(echo "$windows") || true
     status=1

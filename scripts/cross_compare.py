@@ -84,10 +84,10 @@ def main():
     for lr, wr in zip(requests(sys.argv[4]), requests(sys.argv[5])):
         if request_shape(lr) == request_shape(wr):
             continue
-        line, headers, body = request_shape(lr)
-        without_type = [h for h in headers if not h.startswith(b"Content-Type:")]
-        if b"from=302" in line and (line, without_type, body) == request_shape(wr):
-            known["web: Wine's WinInet drops Content-Type on a redirect it follows"] += 1
+        line, headers, body = request_shape(wr)
+        without_no_cache = [h for h in headers if h != b"Cache-Control: no-cache"]
+        if not line.startswith(b"GET ") and request_shape(lr) == (line, without_no_cache, body):
+            known["web: WinInet asks caches not to answer a POST or HEAD it keeps out of its own"] += 1
         else:
             unknown.append(("request", repr(lr), repr(wr)))
     for reason, count in sorted(known.items()):

@@ -30,6 +30,8 @@ test_packages=(
   # the Windows build and its tests under Wine, in the zh_CN, en_US and ja_JP locales (ANSI code
   # pages 936, 1252 and 932), and the Windows installer and zip
   g++-mingw-w64-x86-64-posix wine64 fonts-wine googletest locales nsis zip unzip
+  # Boost.Regex, header-only, built into the Windows programs for a Windows without VBScript
+  libboost1.81-dev
 )
 
 testing=true

@@ -5,7 +5,8 @@
 # in $ZERULIN_WINE_LANG, by default zh_CN.UTF-8 (code page 936, as on a Chinese Windows);
 # en_US.UTF-8 gives 1252, ja_JP.UTF-8 932. $ZERULIN_WINE_DPI, when set, is the display's pixels
 # per inch of a prefix being made (96 is 100 % scaling, 144 is 150 %); a made prefix keeps its
-# own. So give each locale and scaling a prefix of its own.
+# own. So give each locale and scaling a prefix of its own. $ZERULIN_WINEDLLOVERRIDES adds DLL
+# overrides for the program, not for the making of the prefix ("vbscript=d": without VBScript).
 set -euo pipefail
 
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -34,6 +35,10 @@ if [[ ! -f "$WINEPREFIX/.zerulin-ready" ]]; then
     touch "$WINEPREFIX/.zerulin-ready"
   fi
   exec 9>&-
+fi
+
+if [[ -n "${ZERULIN_WINEDLLOVERRIDES:-}" ]]; then
+  WINEDLLOVERRIDES+=";$ZERULIN_WINEDLLOVERRIDES"
 fi
 
 # A program that starts just as the server, idle for a few seconds, goes away can fail before

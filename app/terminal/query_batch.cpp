@@ -56,8 +56,9 @@ QueryResult QueryOne(const std::string& number, const Text& serviceHost) {
     result.status = QueryStatus::kNoAnswer;
   } else {
     const Text& message = view.messages().front();
-    result.status = message == Text(kPatternFailedMessage) ? QueryStatus::kPatternFailed
-                                                           : QueryStatus::kNoRoles;
+    result.status = message == Text(kPatternFailedMessage)     ? QueryStatus::kPatternFailed
+                    : message == Text(kNoPatternEngineMessage) ? QueryStatus::kNoPatternEngine
+                                                               : QueryStatus::kNoRoles;
     result.listMessage = GbkToUtf8(message);
   }
   return result;
@@ -80,23 +81,28 @@ void QueryThread(std::shared_ptr<Batch> batch, size_t index, std::string number,
   threads.ended.notify_all();
 }
 
-void StartQueryThread(std::shared_ptr<Batch> batch, size_t index, std::string number,
-                      const Text& host) {
+std::thread StartQueryThread(std::shared_ptr<Batch> batch, size_t index, std::string number,
+                             const Text& host) {
   QueryThreads& threads = TheQueryThreads();
   {
     std::lock_guard lock(threads.mutex);
     ++threads.running;
   }
-  std::thread(QueryThread, std::move(batch), index, std::move(number), host).detach();
+  return std::thread(QueryThread, std::move(batch), index, std::move(number), host);
 }
 
 }  // namespace
 
 void RunQueries(const std::vector<std::string>& numbers, const Text& serviceHost,
                 std::optional<std::chrono::milliseconds> timeout, const BatchReport& report) {
+  // A query that has given its result is joined before the next result is reported, so that
+  // no query thread is still ending when the program ends: under Wine a process that exits
+  // just as one of its threads ends is now and then killed (docs/platform-differences.md).
+  // One given up on is left to end by itself.
   struct Running {
     size_t index;
     Clock::time_point deadline;
+    std::thread thread;
   };
   const size_t count = numbers.size();
   auto batch = std::make_shared<Batch>();
@@ -120,18 +126,20 @@ void RunQueries(const std::vector<std::string>& numbers, const Text& serviceHost
         ++endedCount;
         continue;
       }
-      running.push_back(
-          {index, Clock::now() + timeout.value_or(std::chrono::milliseconds::zero())});
-      StartQueryThread(batch, index, results[index].number, serviceHost);
+      running.push_back({index, Clock::now() + timeout.value_or(std::chrono::milliseconds::zero()),
+                         StartQueryThread(batch, index, results[index].number, serviceHost)});
     }
 
     const int endedSeen = batch->endedCount;
     const Clock::time_point now = Clock::now();
-    std::erase_if(running, [&](const Running& query) {
+    std::vector<std::thread> ending;
+    std::erase_if(running, [&](Running& query) {
       if (std::optional<QueryResult>& result = batch->ended[query.index]) {
         results[query.index] = std::move(*result);
+        ending.push_back(std::move(query.thread));
       } else if (timeout && now >= query.deadline) {
         results[query.index].status = QueryStatus::kTimedOut;
+        query.thread.detach();
       } else {
         return false;
       }
@@ -139,6 +147,11 @@ void RunQueries(const std::vector<std::string>& numbers, const Text& serviceHost
       ++endedCount;
       return true;
     });
+    if (!ending.empty()) {
+      lock.unlock();
+      for (std::thread& thread : ending) thread.join();
+      lock.lock();
+    }
 
     if (endedCount > progressShown) {
       // Printing may block on a slow reader; the query threads must not wait for it.

@@ -14,19 +14,20 @@ namespace zerulin {
 
 // How one number's query ended.
 enum class QueryStatus {
-  kRows,           // roles found
-  kNotANumber,     // not 5 to 12 digits: refused, nothing was sent
-  kNoRoles,        // the page held no role row
-  kPatternFailed,  // the row pattern could not be run over the page
-  kNoAnswer,       // the service could not be reached or did not answer
-  kTimedOut,       // not ended within the time allowed
+  kRows,             // roles found
+  kNotANumber,       // not 5 to 12 digits: refused, nothing was sent
+  kNoRoles,          // the page held no role row
+  kPatternFailed,    // the row pattern could not be run over the page
+  kNoAnswer,         // the service could not be reached or did not answer
+  kTimedOut,         // not ended within the time allowed
+  kNoPatternEngine,  // no pattern engine on this Windows: VBScript switched off or removed
 };
 
 struct QueryResult {
   std::string number;  // as given, surrounding blanks trimmed
   QueryStatus status = QueryStatus::kNoAnswer;
   std::vector<PrintedRole> roles;  // with kRows
-  std::string listMessage;         // with kNoRoles and kPatternFailed: the list's message, UTF-8
+  std::string listMessage;  // with kNoRoles, kPatternFailed, kNoPatternEngine: the list's message
 };
 
 // Most queries waited for at once.

@@ -43,7 +43,8 @@ const char* HelpAfterUsage() {
       "\n"
       "Exit status: 0 roles printed, 2 wrong arguments or not a QQ number, 3 no roles found,\n"
       "4 the page could not be matched, 5 the service could not be reached, did not answer or\n"
-      "took too long. With several numbers the worst counts: 2, then 5, 4, 3, 0.\n");
+      "took too long, 6 no pattern engine on this Windows (VBScript switched off or removed).\n"
+      "With several numbers the worst counts: 2, then 6, 5, 4, 3, 0.\n");
 }
 
 // The longest --timeout: a day.
@@ -191,11 +192,13 @@ int ExitCodeOf(QueryStatus status) {
     case QueryStatus::kNoAnswer:
     case QueryStatus::kTimedOut:
       return kQueryNoAnswer;
+    case QueryStatus::kNoPatternEngine:
+      return kQueryNoPatternEngine;
   }
   return kQueryNoAnswer;
 }
 
-// The worse of two exit codes: 0 < 3 < 4 < 5 < 2.
+// The worse of two exit codes: 0 < 3 < 4 < 5 < 6 < 2.
 int WorseExit(int a, int b) {
   const auto rank = [](int code) { return code == kQueryUsage ? 9 : code; };
   return rank(a) >= rank(b) ? a : b;

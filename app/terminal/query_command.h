@@ -11,13 +11,15 @@
 namespace zerulin {
 
 // Exit codes of zerulin-query. With several numbers the worst result counts, in the order
-// kQueryRowsPrinted < kQueryNoMatch < kQueryPatternFailed < kQueryNoAnswer < kQueryUsage.
+// kQueryRowsPrinted < kQueryNoMatch < kQueryPatternFailed < kQueryNoAnswer <
+// kQueryNoPatternEngine < kQueryUsage.
 enum QueryExit : int {
   kQueryRowsPrinted = 0,
-  kQueryUsage = 2,          // wrong arguments, or a number that is not 5 to 12 digits
-  kQueryNoMatch = 3,        // no roles found
-  kQueryPatternFailed = 4,  // the page could not be matched
-  kQueryNoAnswer = 5,       // the service could not be reached, did not answer or timed out
+  kQueryUsage = 2,            // wrong arguments, or a number that is not 5 to 12 digits
+  kQueryNoMatch = 3,          // no roles found
+  kQueryPatternFailed = 4,    // the page could not be matched
+  kQueryNoAnswer = 5,         // the service could not be reached, did not answer or timed out
+  kQueryNoPatternEngine = 6,  // no pattern engine on this Windows (VBScript off or removed)
 };
 
 // Where the command reads numbers from and writes to.

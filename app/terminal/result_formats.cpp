@@ -19,6 +19,8 @@ std::string_view StatusName(QueryStatus status) {
       return "no_answer";
     case QueryStatus::kTimedOut:
       return "timed_out";
+    case QueryStatus::kNoPatternEngine:
+      return "no_pattern_engine";
   }
   return "no_answer";
 }

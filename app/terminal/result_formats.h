@@ -17,8 +17,8 @@ void PrintTsvHeader(std::ostream& out);
 void PrintTsvRows(const QueryResult& result, std::ostream& out);
 
 // `result` as one JSON object on a line of its own. Its status is one of ok, not_a_number,
-// no_roles, pattern_failed, no_answer and timed_out; `message` (UTF-8) says why there are no
-// roles and is left out with ok.
+// no_roles, pattern_failed, no_answer, timed_out and no_pattern_engine; `message` (UTF-8) says
+// why there are no roles and is left out with ok.
 //   {"number":"3141592653","status":"ok","roles":[{"id":1,"nickname":"星河滚烫",
 //    "region":"德玛西亚","level":"312","tier":"最强王者"}]}
 //   {"number":"1234509876","status":"no_roles","message":"...","roles":[]}

@@ -93,17 +93,21 @@ void PrintTable(const std::vector<PrintedRole>& rows, std::ostream& out) {
       widths[column] = std::max(widths[column], DisplayWidth(line[column]));
     }
   }
+  // The whole table goes out in one write: a console or a pipe takes one block at once,
+  // where a write per line of a large table would cost a call into the system each.
+  std::string table;
   for (const PrintedRole& line : lines) {
-    std::string printed;
+    const size_t start = table.size();
     for (int column = 0; column < kRoleColumnCount; ++column) {
-      printed += line[column];
+      table += line[column];
       if (column + 1 < kRoleColumnCount) {
-        printed.append(widths[column] - DisplayWidth(line[column]) + 2, ' ');
+        table.append(widths[column] - DisplayWidth(line[column]) + 2, ' ');
       }
     }
-    printed.erase(printed.find_last_not_of(' ') + 1);
-    out << printed << '\n';
+    table.erase(std::max(start, table.find_last_not_of(' ') + 1));
+    table += '\n';
   }
+  out.write(table.data(), static_cast<std::streamsize>(table.size()));
 }
 
 }  // namespace zerulin

@@ -43,6 +43,7 @@ int DisplayWidth(std::string_view utf8);
 
 // The column titles and `rows` as lines, each column padded to its widest cell by display width
 // and two spaces apart, trailing blanks cut. Controls in cells are written out (TableCell).
+// The table goes to `out` in one write.
 void PrintTable(const std::vector<PrintedRole>& rows, std::ostream& out);
 
 }  // namespace zerulin

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <string>
 
-#include "match/icu_pcre2/dialect.h"
+#include "match/dialect.h"
 #include "match/runaway_bound.h"
 
 namespace zerulin {

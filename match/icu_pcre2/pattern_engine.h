@@ -9,34 +9,14 @@
 #include <utility>
 #include <vector>
 
+#include "match/match_list.h"
+
 namespace zerulin {
 
 struct MatchOptions {
   bool ignoreCase = false;
   bool multiline = false;  // "^" and "$" also at line ends: LF, CR, U+2028, U+2029
   bool global = false;     // every match, left to right, instead of the first
-};
-
-// Where the matches of one run lie: match and group numbers 0-based here, group 0 being the
-// whole match; offsets in UTF-16 units.
-class MatchList {
- public:
-  static constexpr uint32_t kUnset = UINT32_MAX;
-
-  int Count() const { return count_; }
-  int GroupCount() const { return groups_; }
-  // [begin, end) of `group` in `match`; both kUnset when the group took no part.
-  std::pair<uint32_t, uint32_t> Span(int match, int group) const {
-    size_t at = (static_cast<size_t>(match) * (groups_ + 1) + group) * 2;
-    return {offsets_[at], offsets_[at + 1]};
-  }
-
- private:
-  friend class CompiledPattern;
-  explicit MatchList(int groups) : groups_(groups) {}
-  int count_ = 0;
-  int groups_ = 0;
-  std::vector<uint32_t> offsets_;  // begin and end of every group of every match, in order
 };
 
 // Which of PCRE2's matchers runs the searches.

@@ -87,7 +87,7 @@ TEST(FillRoleTableTest, PagesWithoutRowsShowTheNoMatchBoxAndLeaveTheListAlone) {
 }
 
 TEST(FillRoleTableTest, APageTheEngineRefusesShowsThePatternFailureBox) {
-  if (MatchBackend() != Backend::kIcuPcre2) {
+  if (MatchBackend() != Backend::kIcuPcre2 && MatchBackend() != Backend::kStandIn) {
     GTEST_SKIP() << "VBScript.RegExp has no step limit: it works through such a page";
   }
   RecordingView view;

@@ -62,11 +62,6 @@ std::string SentBlock(const std::string& block) {
   return sent;
 }
 
-// Skips the rest of a test on WinInet, for a fault of WinInet's own redirects or time-outs that
-// docs/platform-differences.md lists.
-#define SKIP_ON_WININET(why) \
-  if (OnWinInet()) GTEST_SKIP() << why
-
 // A request as the server should receive it.
 struct Sent {
   std::string requestLine;
@@ -78,11 +73,14 @@ struct Sent {
 
 // The exact bytes of `sent` at `host`, in the order the backend writes the lines: libcurl puts
 // its own lines before the block and the length after it, WinInet the length first and the
-// store's cookies last.
+// store's cookies last. WinInet asks caches along the way not to answer a POST or HEAD, for
+// which it writes nothing to its own.
 std::string Wire(const Sent& sent, const std::string& host) {
   const std::string length =
       sent.body ? "Content-Length: " + std::to_string(sent.body->size()) + "\r\n" : "";
-  const std::string agent = sent.agentLine.empty() ? "" : sent.agentLine + "\r\n";
+  const std::string agent =
+      (sent.agentLine.empty() ? "" : sent.agentLine + "\r\n") +
+      (OnWinInet() && !sent.requestLine.starts_with("GET ") ? "Cache-Control: no-cache\r\n" : "");
   const std::string stored =
       sent.storedCookies.empty() ? "" : "Cookie: " + sent.storedCookies + "\r\n";
   std::string wire = sent.requestLine + "\r\nHost: " + host + "\r\n";
@@ -440,7 +438,6 @@ TEST_F(WebAccessTest, RawHeadersAreTheFinalAnswersLinesEndedByCrLf) {
 }
 
 TEST_F(WebAccessTest, RedirectsAreFollowedUnlessToldNot) {
-  SKIP_ON_WININET("Wine rebuilds the request a redirect leads to");
   RawServer server([](const std::string& request) -> RawServer::Reply {
     if (RequestPath(request) == "/start") {
       return {
@@ -470,7 +467,6 @@ TEST_F(WebAccessTest, RedirectsAreFollowedUnlessToldNot) {
 }
 
 TEST_F(WebAccessTest, RedirectedRequestsGoWhereTheLocationSays) {
-  SKIP_ON_WININET("Wine rebuilds the request a redirect leads to, and follows no 308");
   const struct {
     int status;
     std::string location;  // "@" stands for another server's address
@@ -501,12 +497,13 @@ TEST_F(WebAccessTest, RedirectedRequestsGoWhereTheLocationSays) {
     const std::string requestLine = second.substr(0, second.find(" HTTP/1.1\r\n"));
     const std::string body = second.substr(second.find("\r\n\r\n") + 4);
     EXPECT_EQ(body.empty() ? requestLine : requestLine + "+" + body, c.secondRequest);
-    EXPECT_EQ(second.find("Content-Length") != std::string::npos, !body.empty());
+    // WinInet announces a length of 0 for a HEAD without a body.
+    EXPECT_EQ(second.find("Content-Length") != std::string::npos,
+              !body.empty() || (OnWinInet() && requestLine.starts_with("HEAD ")));
   }
 }
 
 TEST_F(WebAccessTest, RedirectLoopFailsLikeAnUnansweredRequest) {
-  SKIP_ON_WININET("Wine follows a redirect loop without end");
   RawServer server("HTTP/1.1 302 Found\r\nLocation: /again\r\nContent-Length: 0\r\n\r\n");
   Text raw;
   EXPECT_EQ(WebAccess(server.Url("/"), {.rawHeaders = &raw}), Bytes(""));
@@ -608,6 +605,23 @@ TEST_F(TlsTest, HttpsPagesAreNotHandedOverToPlainHttp) {
     }
   }
   EXPECT_TRUE(plain.Requests().empty());
+}
+
+// A plain page that moved to https: the hop is made over TLS to the recorder's TLS listener,
+// which only a TLS client gets a page from, with the POST turned into a GET.
+TEST_F(TlsTest, AnHttpPageMovedToHttpsIsFetchedOverTls) {
+  recorder_.Script(Path("/secure"), "HTTP/1.1 200 OK\r\nContent-Length: 6\r\n\r\nsecure");
+  RawServer plain("HTTP/1.1 302 Found\r\nLocation: " + recorder_.TlsUrl(Path("/secure")) +
+                  "\r\nContent-Length: 0\r\n\r\n");
+  Text raw;
+  EXPECT_EQ(WebAccess(plain.Url("/form"),
+                      {.method = kPost, .postText = Text("qq=1"), .rawHeaders = &raw}),
+            Bytes("secure"));
+  EXPECT_TRUE(raw.view().starts_with("HTTP/1.1 200 OK\r\n")) << raw.view();
+  ASSERT_EQ(plain.Requests().size(), 1u);
+  const std::vector<std::string> requests = Requests();
+  ASSERT_EQ(requests.size(), 1u);
+  EXPECT_EQ(RequestLine(requests[0]), "GET " + Path("/secure") + " HTTP/1.1");
 }
 
 TEST_F(WebAccessTest, HttpsIsSpokenOnAnyPortAndAfterARedirect) {
@@ -721,7 +735,6 @@ TEST_F(WebAccessTest, ProxyGetsTheWholeAddressOrATunnel) {
 }
 
 TEST_F(WebAccessTest, ProxyOfAnHttpUrlServesPlainHttpOnly) {
-  SKIP_ON_WININET("Wine's redirect from a proxied http address to https goes nowhere");
   RawServer secure("");
   const std::string secureUrl = "https://127.0.0.1:" + std::to_string(secure.port()) + "/s";
   RawServer proxy("HTTP/1.1 302 Found\r\nLocation: " + secureUrl + "\r\nContent-Length: 0\r\n\r\n");
@@ -815,24 +828,42 @@ TEST(RequestableHostTest, HostsAndPortsARequestCanGoTo) {
   }
 }
 
-TEST_F(WebAccessTest, StalledServerIsGivenUp) {
-  SKIP_ON_WININET("Wine ignores WinInet's receive time-out");
-  SetTransferTimeoutsForTesting({.connect = 5s, .stall = 1s});
+// Servers that hold a request without end: the request gives up within the waiting limits,
+// shortened here to a second, whatever the server sends meanwhile.
+TEST_F(WebAccessTest, ServersThatHoldTheRequestAreGivenUp) {
+  SetTransferTimeoutsForTesting({.connect = 1s, .stall = 1s});
+  const Text none = BlankText(kRawHeaderCapacity);
+  std::string pad;
+  while (pad.size() < 1 << 16) pad += "X-Pad: 0123456789abcdef\r\n";
   const struct {
     std::string name;
-    std::string reply;
+    RawServer::Reply reply;
     Text raw;
   } cases[] = {
-      {"no answer", "", BlankText(kRawHeaderCapacity)},
-      {"stalls after the headers", "HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\n",
+      {"no answer", {"", RawServer::Then::kStall}, none},
+      {"stalls after the headers",
+       {"HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\n", RawServer::Then::kStall},
        RawHeaders("HTTP/1.1 200 OK\r\nContent-Length: 10\r\n")},
       {"stalls mid-body",
-       "HTTP/1.1 200 OK\r\nContent-Length: 90000\r\n\r\n" + std::string(60000, 'x'),
+       {"HTTP/1.1 200 OK\r\nContent-Length: 90000\r\n\r\n" + std::string(60000, 'x'),
+        RawServer::Then::kStall},
        RawHeaders("HTTP/1.1 200 OK\r\nContent-Length: 90000\r\n")},
+      // A byte now and then, each a little past the limit after the one before.
+      {"drips its headers", {"HTTP/1.1 200 OK\r\n", {}, "X-Slow: 1\r\n", 1500ms}, none},
+      {"drips its body",
+       {"HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\n", {}, "x", 1500ms},
+       RawHeaders("HTTP/1.1 200 OK\r\nContent-Length: 100\r\n")},
+      // Headers without end, quick or slow.
+      {"sends header lines without end", {"HTTP/1.1 200 OK\r\n", {}, pad}, none},
+      {"sends one header line without end", {"HTTP/1.1 200 OK\r\nX-Long: ", {}, "x"}, none},
+      {"sends interim answers without end", {"", {}, "HTTP/1.1 100 Continue\r\n\r\n"}, none},
+      {"sends an interim answer each half second",
+       {"", {}, "HTTP/1.1 102 Processing\r\n\r\n", 20ms},
+       none},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    RawServer server(c.reply, RawServer::Then::kStall);
+    RawServer server([&](const std::string&) { return c.reply; });
     Text raw;
     const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(WebAccess(server.Url("/"), {.rawHeaders = &raw}), Bytes(""));
@@ -840,6 +871,18 @@ TEST_F(WebAccessTest, StalledServerIsGivenUp) {
     // Within the limit plus the next progress check, however much came before the silence.
     EXPECT_LT(std::chrono::steady_clock::now() - start, 5s);
   }
+}
+
+TEST_F(WebAccessTest, ServerThatTakesNoConnectionIsGivenUp) {
+  SetTransferTimeoutsForTesting({.connect = 1s, .stall = 1s});
+  loopback::UnconnectablePort nowhere;
+  Text raw;
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(
+      WebAccess("http://127.0.0.1:" + std::to_string(nowhere.port()) + "/", {.rawHeaders = &raw}),
+      Bytes(""));
+  EXPECT_EQ(raw, BlankText(kRawHeaderCapacity));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 5s);
 }
 
 TEST_F(WebAccessTest, TwentyRequestsAtOnceShareTheStore) {

@@ -8,6 +8,7 @@ enum class Backend {
   kIcuPcre2,  // Linux
   kWindows,   // Windows' converter and VBScript.RegExp
   kWine,      // Wine's, when the Windows build runs under Wine
+  kStandIn,   // the Windows build where VBScript.RegExp cannot be made: its built-in engine
 };
 
 Backend MatchBackend();

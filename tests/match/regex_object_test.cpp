@@ -16,7 +16,7 @@ namespace {
 // Why case `name` gives another answer with this test's engine; null when it must agree.
 const char* EngineDifference(std::string_view name) {
   const Backend backend = MatchBackend();
-  if (backend == Backend::kIcuPcre2) return nullptr;
+  if (backend == Backend::kIcuPcre2 || backend == Backend::kStandIn) return nullptr;
   // The subject goes to "Execute" with its terminator unit, which the engine reads as a last
   // character: "$" no longer stands at the end of the text, and "$'" carries the zero unit,
   // which ends the replaced text.
@@ -363,7 +363,7 @@ TEST(RegexObjectTest, EveryRowOfLongPages) {
 }
 
 TEST(RegexObjectTest, RunawayMatchFails) {
-  if (MatchBackend() != Backend::kIcuPcre2) {
+  if (MatchBackend() != Backend::kIcuPcre2 && MatchBackend() != Backend::kStandIn) {
     GTEST_SKIP() << "VBScript.RegExp has no step limit: a runaway pattern runs its course";
   }
   // Nested repeats that backtrack without end hit the engine's limit; Create must come back.

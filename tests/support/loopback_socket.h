@@ -2,9 +2,11 @@
 // TCP on 127.0.0.1 only, through POSIX sockets or Winsock.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 namespace zerulin::loopback {
 
@@ -16,6 +18,11 @@ inline constexpr Socket kNoSocket = -1;
 // platform gives none.
 Socket ListenOnLoopback(int* port);
 
+// A socket listening on a free port of 127.0.0.1 (in *port) that never takes a connection, its
+// queue filled by connection attempts of its own (in *queued), so that a further attempt waits
+// unanswered; kNoSocket when the platform gives none.
+Socket ListenWithoutRoom(int* port, std::vector<Socket>* queued);
+
 // The next connection made to `listener`; kNoSocket when accepting failed.
 Socket AcceptConnection(Socket listener);
 
@@ -25,6 +32,9 @@ Socket ConnectToLoopback(int port);
 // Waits until `socket` can be read from (or written to, with `forWriting`) or `wake` can be
 // read from; false when `wake` came first. A socket that failed counts as ready.
 bool WaitFor(Socket socket, bool forWriting, Socket wake);
+
+// Waits for `pause`, or until `wake` can be read from; false when `wake` came first.
+bool Pause(std::chrono::milliseconds pause, Socket wake);
 
 // Bytes received into `buffer`: 0 when the peer has closed, -1 on failure.
 long ReceiveSome(Socket socket, char* buffer, size_t size);

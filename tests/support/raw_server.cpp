@@ -140,8 +140,10 @@ void RawServer::Answer(Socket connection) {
     bool sent = SendAll(connection, reply.bytes);
     for (size_t at = 0; sent && !reply.endlessly.empty();) {
       // A piece at a time, so that a stop is noticed between pieces.
-      const std::string_view piece = std::string_view(reply.endlessly).substr(at, 4096);
-      sent = WaitFor(connection, /*forWriting=*/true, stopped_) && SendAll(connection, piece);
+      const size_t pieceSize = reply.drip.count() > 0 ? 1 : 4096;
+      const std::string_view piece = std::string_view(reply.endlessly).substr(at, pieceSize);
+      sent = (reply.drip.count() == 0 || Pause(reply.drip, stopped_)) &&
+             WaitFor(connection, /*forWriting=*/true, stopped_) && SendAll(connection, piece);
       at = (at + piece.size()) % reply.endlessly.size();
     }
     if (reply.then == Then::kStall) {
@@ -163,6 +165,16 @@ int ClosedPort() {
   if (probe == kNoSocket) return 0;
   CloseSocket(probe);
   return port;
+}
+
+UnconnectablePort::UnconnectablePort() {
+  listener_ = ListenWithoutRoom(&port_, &queued_);
+  if (listener_ == kNoSocket) throw std::runtime_error("cannot listen on 127.0.0.1");
+}
+
+UnconnectablePort::~UnconnectablePort() {
+  CloseSocket(listener_);
+  for (const Socket queued : queued_) CloseSocket(queued);
 }
 
 }  // namespace zerulin::loopback

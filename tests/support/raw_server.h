@@ -4,6 +4,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -35,6 +36,8 @@ class RawServer {
     Then then = Then::kServeOn;
     // Sent over and over after `bytes`, until the client hangs up.
     std::string endlessly = {};
+    // When set, `endlessly` goes out a byte at a time, one each `drip`.
+    std::chrono::milliseconds drip = {};
   };
   // Builds the reply to one request from the request's bytes. Connections are served side by
   // side, each on a thread of its own, so a responder may be called on several at once.
@@ -80,5 +83,22 @@ class RawServer {
 
 // A port on 127.0.0.1 that nothing listens on.
 int ClosedPort();
+
+// A port on 127.0.0.1 where a connection is never made: the listener takes none, and its
+// queue is full. Gone with the object.
+class UnconnectablePort {
+ public:
+  UnconnectablePort();
+  ~UnconnectablePort();
+  UnconnectablePort(const UnconnectablePort&) = delete;
+  UnconnectablePort& operator=(const UnconnectablePort&) = delete;
+
+  int port() const { return port_; }
+
+ private:
+  int port_ = 0;
+  Socket listener_ = kNoSocket;
+  std::vector<Socket> queued_;
+};
 
 }  // namespace zerulin::loopback

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "match/codepage.h"
 
@@ -119,6 +122,42 @@ TEST(TerminalViewTest, HostileCellsCannotRewriteTheTerminal) {
     EXPECT_NE(c, '\x7F');
   }
   EXPECT_EQ(out.str().find("\xC2\x9B"), std::string::npos);
+}
+
+// Counts the writes that reach it, as a console or a pipe would take them: each run of bytes
+// and each byte on its own (the string's own growth inside a run is no write).
+class CountingBuffer : public std::stringbuf {
+ public:
+  int writes = 0;
+
+ protected:
+  std::streamsize xsputn(const char* bytes, std::streamsize count) override {
+    ++writes;
+    inRun_ = true;
+    const std::streamsize written = std::stringbuf::xsputn(bytes, count);
+    inRun_ = false;
+    return written;
+  }
+  int_type overflow(int_type c) override {
+    if (!inRun_) ++writes;
+    return std::stringbuf::overflow(c);
+  }
+
+ private:
+  bool inRun_ = false;
+};
+
+TEST(TerminalViewTest, ALargeTableGoesOutInOneWrite) {
+  std::vector<PrintedRole> rows;
+  for (int row = 1; row <= 1000; ++row) {
+    rows.push_back({std::to_string(row), "风之旅人", "艾欧尼亚", "30", "黄金 II"});
+  }
+  CountingBuffer buffer;
+  std::ostream out(&buffer);
+  PrintTable(rows, out);
+  EXPECT_EQ(buffer.writes, 1);
+  const std::string table = buffer.str();
+  EXPECT_EQ(std::count(table.begin(), table.end(), '\n'), 1001);
 }
 
 }  // namespace

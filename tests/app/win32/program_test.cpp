@@ -7,17 +7,22 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
+#include <set>
+#include <sstream>
 #include <string>
+#include <vector>
 
+#include "app/main_window_layout.h"
 #include "app/win32/main_window.h"
 #include "match/codepage.h"
 #include "tests/app/win32/window_driving.h"
 #include "tests/support/raw_server.h"
+#include "tests/support/win/profile_search.h"
 
 namespace zerulin {
 namespace {
 
-using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 
 // A program in a process of its own, ended by the test at the latest.
@@ -70,6 +75,93 @@ class Program {
   bool started_ = false;
   PROCESS_INFORMATION process_{};
 };
+
+// A console program run to its end: its exit code (-1 when it has not ended after 60 s) and
+// what it printed on its standard output.
+struct Finished {
+  long exitCode = -1;
+  std::string output;
+};
+
+Finished RunToEnd(std::string commandLine) {
+  SECURITY_ATTRIBUTES inherited{sizeof inherited, nullptr, TRUE};
+  HANDLE readEnd = nullptr;
+  HANDLE writeEnd = nullptr;
+  Finished finished;
+  if (!CreatePipe(&readEnd, &writeEnd, &inherited, 0)) return finished;
+  SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
+  STARTUPINFOA startup{};
+  startup.cb = sizeof startup;
+  startup.dwFlags = STARTF_USESTDHANDLES;
+  startup.hStdOutput = writeEnd;
+  startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
+  PROCESS_INFORMATION process{};
+  const bool started = CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, TRUE,
+                                      CREATE_NO_WINDOW, nullptr, nullptr, &startup, &process);
+  CloseHandle(writeEnd);
+  if (started) {
+    char piece[4096];
+    DWORD read = 0;
+    while (ReadFile(readEnd, piece, sizeof piece, &read, nullptr) && read > 0) {
+      finished.output.append(piece, read);
+    }
+    DWORD code = 0;
+    if (WaitForSingleObject(process.hProcess, 60000) == WAIT_OBJECT_0 &&
+        GetExitCodeProcess(process.hProcess, &code)) {
+      finished.exitCode = static_cast<long>(code);
+    }
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+  }
+  CloseHandle(readEnd);
+  return finished;
+}
+
+// The demo role-lookup service the test runner started on a free loopback port.
+std::string DemoServiceHost() {
+  const char* host = std::getenv("ZERULIN_TEST_SERVICE_HOST");
+  return host == nullptr ? "" : host;
+}
+
+using Rows = std::vector<std::vector<std::string>>;
+
+// The rows the demo service lists for `number`: ID, nickname, region, level, tier.
+Rows AccountRows(const std::string& number) {
+  std::ifstream accounts(ZERULIN_DEMO_ACCOUNTS);
+  Rows rows;
+  for (std::string line; std::getline(accounts, line);) {
+    std::vector<std::string> fields;
+    std::istringstream cells(line);
+    for (std::string field; std::getline(cells, field, '\t');) fields.push_back(field);
+    if (fields.size() < 2 || fields[0] != number) continue;
+    fields.resize(5);
+    fields[0] = std::to_string(rows.size() + 1);
+    rows.push_back(fields);
+  }
+  return rows;
+}
+
+// The rows of zerulin-query's TSV output, without the number before each.
+Rows TsvRows(const std::string& output) {
+  Rows rows;
+  std::istringstream lines(output);
+  std::string line;
+  std::getline(lines, line);  // the header
+  while (std::getline(lines, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    std::vector<std::string> fields;
+    std::istringstream cells(line);
+    for (std::string field; std::getline(cells, field, '\t');) fields.push_back(field);
+    if (!fields.empty()) fields.erase(fields.begin());
+    fields.resize(5);  // a last field left empty gives no field of its own
+    rows.push_back(fields);
+  }
+  return rows;
+}
+
+std::string QueryProbe(const std::string& host, const std::string& number) {
+  return std::string(ZERULIN_QUERY_PROBE) + " " + host + " --format tsv " + number;
+}
 
 HWND ControlOf(HWND window, int id) { return GetDlgItem(window, id); }
 
@@ -158,53 +250,95 @@ TEST(ProgramCloseTest, ClosingEndsTheProgramAtOnceWithCodeZeroWhateverAQueryIsDo
   }
 }
 
-// Wine's own setting for one program: the window probe runs without Wine's VBScript engine, so
-// the pattern object cannot be made.
-class ProbeWithoutVbscript {
- public:
-  ProbeWithoutVbscript() {
-    HKEY key = nullptr;
-    if (RegCreateKeyExA(HKEY_CURRENT_USER, kKey, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key,
-                        nullptr) != ERROR_SUCCESS) {
-      return;
-    }
-    set_ = RegSetValueExA(key, "vbscript", 0, REG_SZ, reinterpret_cast<const BYTE*>(""), 1) ==
-           ERROR_SUCCESS;
-    RegCloseKey(key);
-  }
-  ~ProbeWithoutVbscript() { RegDeleteTreeA(HKEY_CURRENT_USER, kKey); }
-  bool set() const { return set_; }
-
- private:
-  static constexpr char kKey[] = "Software\\Wine\\AppDefaults\\window_probe.exe\\DllOverrides";
-  bool set_ = false;
-};
-
-TEST(ProgramPatternFailureTest, WithoutTheRegExpObjectAQueryShowsThePatternFailureBox) {
-  const char* host = std::getenv("ZERULIN_TEST_SERVICE_HOST");
-  ASSERT_NE(host, nullptr);
-  const ProbeWithoutVbscript withoutVbscript;
-  ASSERT_TRUE(withoutVbscript.set());
+// The whole query of the demo service, as each program makes it. Run again with VBScript
+// switched off (win32_program_test_without_vbscript), where the stand-in engine reads the page
+// and the rows must be the same.
+TEST(WindowProgramTest, AClickListsTheRolesOfTheNumber) {
+  const std::string host = DemoServiceHost();
+  ASSERT_FALSE(host.empty());
   Program program(std::string(ZERULIN_WINDOW_PROBE) + " " + host);
   ASSERT_TRUE(program.started());
   const HWND window = program.WaitForWindow();
   ASSERT_NE(window, nullptr);
   PostMessageA(ControlOf(window, MainWindow::kQueryButtonId), BM_CLICK, 0, 0);
-  HWND box = nullptr;
-  ASSERT_TRUE(PumpUntil([&] { return (box = FindMessageBox(program.id())) != nullptr; }));
-  const MessageBoxContents contents = ReadMessageBox(box);
-  EXPECT_EQ(contents.text, "正则创建失败，请检查正则表达式语句是否有误！");
-  // Wine's system icons are not shared between processes: the in-process box test tells which
-  // one this is.
-  EXPECT_NE(contents.icon, nullptr);
-  EXPECT_THAT(contents.buttons, ElementsAre(IDOK));
-  PostMessageA(box, WM_COMMAND, IDOK, 0);
-  ASSERT_TRUE(PumpUntil([&] { return !IsWindow(box); }));
-  EXPECT_EQ(SendMessageA(ControlOf(window, MainWindow::kRoleListId), LVM_GETITEMCOUNT, 0, 0), 0);
-
+  // Another process's cells cannot be read through messages; its count of rows can, and no
+  // message box opens.
+  const HWND list = ControlOf(window, MainWindow::kRoleListId);
+  const auto rows = static_cast<LRESULT>(AccountRows(layout::kSampleNumber).size());
+  EXPECT_TRUE(PumpUntil([&] { return SendMessageA(list, LVM_GETITEMCOUNT, 0, 0) == rows; }));
+  EXPECT_EQ(FindMessageBox(program.id()), nullptr);
   PressEscInNumberBox(window);
   std::chrono::milliseconds took{};
   EXPECT_EQ(program.WaitForExit(&took), 0);
+}
+
+TEST(QueryProgramTest, TheWholeQueryOfTheDemoServiceGivesItsRows) {
+  const std::string host = DemoServiceHost();
+  ASSERT_FALSE(host.empty());
+  for (const char* number : {layout::kSampleNumber, "1000000007"}) {
+    SCOPED_TRACE(number);
+    const Finished query = RunToEnd(QueryProbe(host, number));
+    EXPECT_EQ(query.exitCode, 0);
+    EXPECT_EQ(TsvRows(query.output), AccountRows(number));
+  }
+}
+
+// A process that ends just as one of its threads ends is now and then killed by Wine (status
+// 137, docs/platform-differences.md); the terminal program joins its query threads first.
+TEST(QueryProgramTest, AHundredQueriesInARowEachEndWithStatusZero) {
+  const std::string host = DemoServiceHost();
+  ASSERT_FALSE(host.empty());
+  const Rows expected = AccountRows("1000000007");
+  ASSERT_FALSE(expected.empty());
+  for (int run = 1; run <= 100; ++run) {
+    SCOPED_TRACE(run);
+    const Finished query = RunToEnd(QueryProbe(host, "1000000007"));
+    ASSERT_EQ(query.exitCode, 0) << query.output;
+    ASSERT_EQ(TsvRows(query.output), expected);
+  }
+}
+
+// What a query leaves in the prefix: nothing of the page, nor of the cookies the service sets
+// for years, nor a temporary file, whichever program made it.
+TEST(QueryProgramTest, QueriesOfBothProgramsLeaveNothingOnDisk) {
+  const std::string marker =
+      "zerulin" + std::to_string(GetCurrentProcessId()) + "y" + std::to_string(GetTickCount64());
+  loopback::RawServer service([&](const std::string& request) -> loopback::RawServer::Reply {
+    if (request.starts_with("POST ")) {
+      return {"HTTP/1.1 200 OK\r\nSet-Cookie: " + marker +
+              "=1; Expires=Fri, 01 Jan 2100 00:00:00 GMT; Path=/\r\nContent-Length: 2\r\n\r\n{}"};
+    }
+    const std::string page =
+        "<tr><td>" + marker +
+        "</td><td class=\"a\">r</td><td>1</td><td>t</td><td></td><td></td></tr>";
+    return {"HTTP/1.1 200 OK\r\nCache-Control: max-age=86400\r\nContent-Length: " +
+            std::to_string(page.size()) + "\r\n\r\n" + page};
+  });
+
+  const Finished query = RunToEnd(QueryProbe(service.Host(), "2718281828"));
+  EXPECT_EQ(query.exitCode, 0);
+  EXPECT_NE(query.output.find(marker), std::string::npos) << query.output;
+
+  Program program(std::string(ZERULIN_WINDOW_PROBE) + " " + service.Host());
+  ASSERT_TRUE(program.started());
+  const HWND window = program.WaitForWindow();
+  ASSERT_NE(window, nullptr);
+  PostMessageA(ControlOf(window, MainWindow::kQueryButtonId), BM_CLICK, 0, 0);
+  // Another process's cells cannot be read through messages; its count of rows can.
+  const HWND list = ControlOf(window, MainWindow::kRoleListId);
+  EXPECT_TRUE(PumpUntil([&] { return SendMessageA(list, LVM_GETITEMCOUNT, 0, 0) == 1; }));
+  PressEscInNumberBox(window);
+  std::chrono::milliseconds took{};
+  EXPECT_EQ(program.WaitForExit(&took), 0);
+
+  // Both programs sent the cookie the form post set with the page request.
+  int withCookie = 0;
+  for (const std::string& request : service.Requests()) {
+    if (request.find("\r\nCookie: " + marker + "=1\r\n") != std::string::npos) ++withCookie;
+  }
+  EXPECT_EQ(withCookie, 2);
+  EXPECT_EQ(UserFilesHolding(marker), std::set<std::string>());
+  EXPECT_EQ(UserFilesHolding(service.Host()), std::set<std::string>());
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "tests/support/loopback_socket.h"
 
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -33,6 +34,26 @@ Socket ListenOnLoopback(int* port) {
   return fd;
 }
 
+Socket ListenWithoutRoom(int* port, std::vector<Socket>* queued) {
+  const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in address = Loopback(0);
+  socklen_t length = sizeof address;
+  if (fd < 0 || bind(fd, reinterpret_cast<sockaddr*>(&address), length) != 0 ||
+      listen(fd, 0) != 0 || getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+    if (fd >= 0) close(fd);
+    return kNoSocket;
+  }
+  *port = ntohs(address.sin_port);
+  // A queue of length 0 still takes a connection or two; attempts past them wait.
+  for (int attempt = 0; attempt < 8; ++attempt) {
+    const int filler = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (filler < 0) break;
+    connect(filler, reinterpret_cast<const sockaddr*>(&address), sizeof address);
+    queued->push_back(filler);
+  }
+  return fd;
+}
+
 Socket AcceptConnection(Socket listener) {
   const int fd = accept4(static_cast<int>(listener), nullptr, nullptr, SOCK_CLOEXEC);
   return fd < 0 ? kNoSocket : fd;
@@ -54,6 +75,11 @@ bool WaitFor(Socket socket, bool forWriting, Socket wake) {
   while (poll(fds, 2, -1) < 0) {
   }
   return fds[1].revents == 0;
+}
+
+bool Pause(std::chrono::milliseconds pause, Socket wake) {
+  pollfd fd = {static_cast<int>(wake), POLLIN, 0};
+  return poll(&fd, 1, static_cast<int>(pause.count())) == 0;
 }
 
 long ReceiveSome(Socket socket, char* buffer, size_t size) {

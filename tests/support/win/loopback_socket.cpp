@@ -47,6 +47,31 @@ Socket ListenOnLoopback(int* port) {
   return Of(listener);
 }
 
+Socket ListenWithoutRoom(int* port, std::vector<Socket>* queued) {
+  if (!WinsockReady()) return kNoSocket;
+  const SOCKET listener = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+  sockaddr_in address = Loopback(0);
+  int length = sizeof address;
+  if (listener == INVALID_SOCKET ||
+      bind(listener, reinterpret_cast<sockaddr*>(&address), length) != 0 ||
+      listen(listener, 0) != 0 ||
+      getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+    if (listener != INVALID_SOCKET) closesocket(listener);
+    return kNoSocket;
+  }
+  *port = ntohs(address.sin_port);
+  // A queue of length 0 still takes a connection or two; attempts past them wait.
+  for (int attempt = 0; attempt < 8; ++attempt) {
+    const SOCKET filler = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+    if (filler == INVALID_SOCKET) break;
+    u_long nonBlocking = 1;
+    ioctlsocket(filler, FIONBIO, &nonBlocking);
+    connect(filler, reinterpret_cast<const sockaddr*>(&address), sizeof address);
+    queued->push_back(Of(filler));
+  }
+  return Of(listener);
+}
+
 Socket AcceptConnection(Socket listener) { return Of(accept(Native(listener), nullptr, nullptr)); }
 
 Socket ConnectToLoopback(int port) {
@@ -67,6 +92,11 @@ bool WaitFor(Socket socket, bool forWriting, Socket wake) {
   while (WSAPoll(fds, 2, -1) < 0) {
   }
   return fds[1].revents == 0;
+}
+
+bool Pause(std::chrono::milliseconds pause, Socket wake) {
+  WSAPOLLFD fd = {Native(wake), POLLRDNORM, 0};
+  return WSAPoll(&fd, 1, static_cast<INT>(pause.count())) == 0;
 }
 
 long ReceiveSome(Socket socket, char* buffer, size_t size) {

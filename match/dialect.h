@@ -1,5 +1,7 @@
 // The pattern dialect of the original engine (VBScript's, which follows ECMAScript with its
-// web-compatible extensions) written in PCRE2's syntax.
+// web-compatible extensions) written in PCRE2's syntax: read by PCRE2 on Linux, and rewritten
+// for Boost.Regex by the engine that stands in for VBScript on Windows
+// (match/win/stand_in_dialect.h).
 #pragma once
 
 #include <optional>

@@ -1,4 +1,4 @@
-#include "match/icu_pcre2/dialect.h"
+#include "match/dialect.h"
 
 #include <gtest/gtest.h>
 
