@@ -7,7 +7,6 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <fstream>
 #include <set>
 #include <sstream>
 #include <string>
@@ -121,24 +120,6 @@ Finished RunToEnd(std::string commandLine) {
 std::string DemoServiceHost() {
   const char* host = std::getenv("ZERULIN_TEST_SERVICE_HOST");
   return host == nullptr ? "" : host;
-}
-
-using Rows = std::vector<std::vector<std::string>>;
-
-// The rows the demo service lists for `number`: ID, nickname, region, level, tier.
-Rows AccountRows(const std::string& number) {
-  std::ifstream accounts(ZERULIN_DEMO_ACCOUNTS);
-  Rows rows;
-  for (std::string line; std::getline(accounts, line);) {
-    std::vector<std::string> fields;
-    std::istringstream cells(line);
-    for (std::string field; std::getline(cells, field, '\t');) fields.push_back(field);
-    if (fields.size() < 2 || fields[0] != number) continue;
-    fields.resize(5);
-    fields[0] = std::to_string(rows.size() + 1);
-    rows.push_back(fields);
-  }
-  return rows;
 }
 
 // The rows of zerulin-query's TSV output, without the number before each.
@@ -264,7 +245,7 @@ TEST(WindowProgramTest, AClickListsTheRolesOfTheNumber) {
   // Another process's cells cannot be read through messages; its count of rows can, and no
   // message box opens.
   const HWND list = ControlOf(window, MainWindow::kRoleListId);
-  const auto rows = static_cast<LRESULT>(AccountRows(layout::kSampleNumber).size());
+  const auto rows = static_cast<LRESULT>(DemoAccountRows(layout::kSampleNumber).size());
   EXPECT_TRUE(PumpUntil([&] { return SendMessageA(list, LVM_GETITEMCOUNT, 0, 0) == rows; }));
   EXPECT_EQ(FindMessageBox(program.id()), nullptr);
   PressEscInNumberBox(window);
@@ -279,7 +260,7 @@ TEST(QueryProgramTest, TheWholeQueryOfTheDemoServiceGivesItsRows) {
     SCOPED_TRACE(number);
     const Finished query = RunToEnd(QueryProbe(host, number));
     EXPECT_EQ(query.exitCode, 0);
-    EXPECT_EQ(TsvRows(query.output), AccountRows(number));
+    EXPECT_EQ(TsvRows(query.output), DemoAccountRows(number));
   }
 }
 
@@ -288,7 +269,7 @@ TEST(QueryProgramTest, TheWholeQueryOfTheDemoServiceGivesItsRows) {
 TEST(QueryProgramTest, AHundredQueriesInARowEachEndWithStatusZero) {
   const std::string host = DemoServiceHost();
   ASSERT_FALSE(host.empty());
-  const Rows expected = AccountRows("1000000007");
+  const Rows expected = DemoAccountRows("1000000007");
   ASSERT_FALSE(expected.empty());
   for (int run = 1; run <= 100; ++run) {
     SCOPED_TRACE(run);

@@ -11,38 +11,48 @@ namespace {
 
 std::wstring Wide(const std::string& text) { return std::wstring(text.begin(), text.end()); }
 
-// One value of the program's version resource, in English (United States, Unicode); empty
-// when there is none.
-std::wstring VersionValue(const std::string& program, const std::wstring& name) {
-  const std::wstring path = Wide(program);
-  const DWORD size = GetFileVersionInfoSizeW(path.c_str(), nullptr);
-  std::vector<char> info(size);
-  void* value = nullptr;
-  UINT length = 0;
-  if (size == 0 || !GetFileVersionInfoW(path.c_str(), 0, size, info.data()) ||
-      !VerQueryValueW(info.data(), (L"\\StringFileInfo\\040904B0\\" + name).c_str(), &value,
-                      &length) ||
-      length == 0) {
-    return {};
+// A program's version resource, read as Explorer reads it.
+class VersionInfo {
+ public:
+  explicit VersionInfo(const std::string& program) {
+    const std::wstring path = Wide(program);
+    info_.resize(GetFileVersionInfoSizeW(path.c_str(), nullptr));
+    if (info_.empty() ||
+        !GetFileVersionInfoW(path.c_str(), 0, static_cast<DWORD>(info_.size()), info_.data())) {
+      info_.clear();
+    }
   }
-  return std::wstring(static_cast<const wchar_t*>(value), length - 1);
-}
 
-// The program's fixed file version: major, minor, patch, build.
-std::vector<int> FileVersion(const std::string& program) {
-  const std::wstring path = Wide(program);
-  const DWORD size = GetFileVersionInfoSizeW(path.c_str(), nullptr);
-  std::vector<char> info(size);
-  void* value = nullptr;
-  UINT length = 0;
-  if (size == 0 || !GetFileVersionInfoW(path.c_str(), 0, size, info.data()) ||
-      !VerQueryValueW(info.data(), L"\\", &value, &length)) {
-    return {};
+  // One value, in English (United States, Unicode); empty when there is none.
+  std::wstring Value(const std::wstring& name) const {
+    UINT length = 0;
+    const void* value = Query(L"\\StringFileInfo\\040904B0\\" + name, &length);
+    return value == nullptr || length == 0
+               ? std::wstring()
+               : std::wstring(static_cast<const wchar_t*>(value), length - 1);
   }
-  const auto* fixed = static_cast<const VS_FIXEDFILEINFO*>(value);
-  return {HIWORD(fixed->dwFileVersionMS), LOWORD(fixed->dwFileVersionMS),
-          HIWORD(fixed->dwFileVersionLS), LOWORD(fixed->dwFileVersionLS)};
-}
+
+  // The fixed file version: major, minor, patch, build; empty when there is none.
+  std::vector<int> FileVersion() const {
+    UINT length = 0;
+    const auto* fixed = static_cast<const VS_FIXEDFILEINFO*>(Query(L"\\", &length));
+    if (fixed == nullptr) return {};
+    return {HIWORD(fixed->dwFileVersionMS), LOWORD(fixed->dwFileVersionMS),
+            HIWORD(fixed->dwFileVersionLS), LOWORD(fixed->dwFileVersionLS)};
+  }
+
+ private:
+  const void* Query(const std::wstring& path, UINT* length) const {
+    void* value = nullptr;
+    if (info_.empty() ||
+        !VerQueryValueW(const_cast<char*>(info_.data()), path.c_str(), &value, length)) {
+      return nullptr;
+    }
+    return value;
+  }
+
+  std::vector<char> info_;
+};
 
 // The program's resources, read without running it.
 class Resources {
@@ -95,15 +105,15 @@ const Program kPrograms[] = {
 TEST(ProgramResourcesTest, BothProgramsCarryTheirVersion) {
   for (const Program& program : kPrograms) {
     SCOPED_TRACE(program.path);
-    EXPECT_EQ(VersionValue(program.path, L"ProductName"), L"Zerulin");
-    EXPECT_EQ(VersionValue(program.path, L"ProductVersion"), Wide(ZERULIN_VERSION));
-    EXPECT_EQ(VersionValue(program.path, L"FileVersion"), Wide(ZERULIN_VERSION));
-    EXPECT_EQ(VersionValue(program.path, L"FileDescription"), program.description);
-    EXPECT_EQ(VersionValue(program.path, L"OriginalFilename"), program.name + L".exe");
-    EXPECT_EQ(VersionValue(program.path, L"CompanyName"), L"The Zerulin developers");
-    EXPECT_EQ(VersionValue(program.path, L"LegalCopyright"),
-              L"Copyright 2026 The Zerulin developers");
-    EXPECT_EQ(FileVersion(program.path), (std::vector<int>{ZERULIN_VERSION_NUMBERS, 0}));
+    const VersionInfo version(program.path);
+    EXPECT_EQ(version.Value(L"ProductName"), L"Zerulin");
+    EXPECT_EQ(version.Value(L"ProductVersion"), Wide(ZERULIN_VERSION));
+    EXPECT_EQ(version.Value(L"FileVersion"), Wide(ZERULIN_VERSION));
+    EXPECT_EQ(version.Value(L"FileDescription"), program.description);
+    EXPECT_EQ(version.Value(L"OriginalFilename"), program.name + L".exe");
+    EXPECT_EQ(version.Value(L"CompanyName"), L"The Zerulin developers");
+    EXPECT_EQ(version.Value(L"LegalCopyright"), L"Copyright 2026 The Zerulin developers");
+    EXPECT_EQ(version.FileVersion(), (std::vector<int>{ZERULIN_VERSION_NUMBERS, 0}));
   }
 }
 
