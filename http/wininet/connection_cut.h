@@ -1,7 +1,9 @@
 // The connection one WinInet request waits on, found among the process's sockets so that
 // another thread can end the wait. Closing a request's handle is WinInet's documented way to
 // cancel a blocking call, but Wine's WinInet goes on reading, or waiting, regardless; a
-// connection shut down ends the read at once.
+// connection shut down ends the wait at once. (What WinInet already holds it still digests:
+// Wine's merges each repeated header into those before it, so a thread cut off from headers
+// without end can stay busy for long after the request was given up.)
 #pragma once
 
 #include <cstdint>

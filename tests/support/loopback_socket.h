@@ -30,7 +30,8 @@ Socket AcceptConnection(Socket listener);
 Socket ConnectToLoopback(int port);
 
 // Waits until `socket` can be read from (or written to, with `forWriting`) or `wake` can be
-// read from; false when `wake` came first. A socket that failed counts as ready.
+// read from (kNoSocket: no wake); false when `wake` came first. A socket that failed counts as
+// ready.
 bool WaitFor(Socket socket, bool forWriting, Socket wake);
 
 // Waits for `pause`, or until `wake` can be read from; false when `wake` came first.
@@ -39,8 +40,13 @@ bool Pause(std::chrono::milliseconds pause, Socket wake);
 // Bytes received into `buffer`: 0 when the peer has closed, -1 on failure.
 long ReceiveSome(Socket socket, char* buffer, size_t size);
 
-// Sends all of `bytes`; false when the peer is gone first.
-bool SendAll(Socket socket, std::string_view bytes);
+// Sends as much of `bytes` as `socket` takes at once, without waiting for room: the count sent,
+// 0 when it has none, -1 when the peer is gone.
+long SendSome(Socket socket, std::string_view bytes);
+
+// Sends all of `bytes`, waiting for room as needed; false when the peer is gone, or `wake` can
+// be read from, first (kNoSocket: no wake). A peer that stops reading holds it only until then.
+bool SendAll(Socket socket, std::string_view bytes, Socket wake = kNoSocket);
 
 // Closes `socket`; with `reset`, the peer gets a reset instead of an orderly end.
 void CloseSocket(Socket socket, bool reset = false);

@@ -137,13 +137,13 @@ void RawServer::Answer(Socket connection) {
       requests_.push_back(request);
     }
     const Reply reply = responder_(request);
-    bool sent = SendAll(connection, reply.bytes);
+    bool sent = SendAll(connection, reply.bytes, stopped_);
     for (size_t at = 0; sent && !reply.endlessly.empty();) {
       // A piece at a time, so that a stop is noticed between pieces.
       const size_t pieceSize = reply.drip.count() > 0 ? 1 : 4096;
       const std::string_view piece = std::string_view(reply.endlessly).substr(at, pieceSize);
       sent = (reply.drip.count() == 0 || Pause(reply.drip, stopped_)) &&
-             WaitFor(connection, /*forWriting=*/true, stopped_) && SendAll(connection, piece);
+             SendAll(connection, piece, stopped_);
       at = (at + piece.size()) % reply.endlessly.size();
     }
     if (reply.then == Then::kStall) {

@@ -7,6 +7,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cerrno>
+
 namespace zerulin::loopback {
 namespace {
 
@@ -86,13 +88,11 @@ long ReceiveSome(Socket socket, char* buffer, size_t size) {
   return recv(static_cast<int>(socket), buffer, size, 0);
 }
 
-bool SendAll(Socket socket, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t sent = send(static_cast<int>(socket), bytes.data(), bytes.size(), MSG_NOSIGNAL);
-    if (sent <= 0) return false;
-    bytes.remove_prefix(static_cast<size_t>(sent));
-  }
-  return true;
+long SendSome(Socket socket, std::string_view bytes) {
+  const ssize_t sent =
+      send(static_cast<int>(socket), bytes.data(), bytes.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+  if (sent >= 0) return sent;
+  return errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR ? 0 : -1;
 }
 
 void CloseSocket(Socket socket, bool reset) {

@@ -89,7 +89,7 @@ Socket ConnectToLoopback(int port) {
 bool WaitFor(Socket socket, bool forWriting, Socket wake) {
   WSAPOLLFD fds[2] = {{Native(socket), static_cast<SHORT>(forWriting ? POLLWRNORM : POLLRDNORM), 0},
                       {Native(wake), POLLRDNORM, 0}};
-  while (WSAPoll(fds, 2, -1) < 0) {
+  while (WSAPoll(fds, wake == kNoSocket ? 1 : 2, -1) < 0) {
   }
   return fds[1].revents == 0;
 }
@@ -103,13 +103,17 @@ long ReceiveSome(Socket socket, char* buffer, size_t size) {
   return recv(Native(socket), buffer, static_cast<int>(size), 0);
 }
 
-bool SendAll(Socket socket, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const int sent = send(Native(socket), bytes.data(), static_cast<int>(bytes.size()), 0);
-    if (sent <= 0) return false;
-    bytes.remove_prefix(static_cast<size_t>(sent));
-  }
-  return true;
+// A blocking socket's send waits until every byte is taken, so the socket is switched to
+// non-blocking for the one call, and back for the receives that follow.
+long SendSome(Socket socket, std::string_view bytes) {
+  u_long nonBlocking = 1;
+  if (ioctlsocket(Native(socket), FIONBIO, &nonBlocking) != 0) return -1;
+  const int sent = send(Native(socket), bytes.data(), static_cast<int>(bytes.size()), 0);
+  const bool noRoom = sent < 0 && WSAGetLastError() == WSAEWOULDBLOCK;
+  nonBlocking = 0;
+  ioctlsocket(Native(socket), FIONBIO, &nonBlocking);
+  if (sent >= 0) return sent;
+  return noRoom ? 0 : -1;
 }
 
 void CloseSocket(Socket socket, bool reset) {
