@@ -30,9 +30,13 @@ run_and_wait() {
   WINEPREFIX="$ZERULIN_WINEPREFIX" /usr/lib/wine/wineserver64 -w
 }
 uninstall_key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Zerulin'
+# The uninstall entry's values, one "NAME TYPE VALUE" line each.
+uninstall_entry() {
+  "$wine_run" reg query "$uninstall_key" 2>"$scratch/reg.err" | tr -d '\r' ||
+    fail "reg query ended with status $?: $(cat "$scratch/reg.err")"
+}
 registry_value() {
-  "$wine_run" reg query "$uninstall_key" /v "$1" 2>/dev/null | tr -d '\r' |
-    sed -n "s/^ *$1 *REG_[A-Z_]* *//p"
+  sed -n "s/^ *$1 *REG_[A-Z_]* *//p" <<<"$entry"
 }
 
 cpack --config "$build/CPackConfig.cmake" -B "$scratch/out" >/dev/null
@@ -65,11 +69,12 @@ for file in zerulin.exe zerulin-query.exe zerulin.txt zerulin-query.txt zerulin-
   [[ -f "$installed/$file" ]] || fail "$file was not installed"
 done
 [[ -n "$(find "$users" -path '*/Start Menu/Programs/Zerulin.lnk')" ]] || fail "no Start-menu shortcut"
+entry="$(uninstall_entry)"
 for value in DisplayName:Zerulin DisplayVersion:"$version" Publisher:"The Zerulin developers"; do
-  [[ "$(registry_value "${value%%:*}")" == "${value#*:}" ]] || fail "the uninstall entry lacks $value"
+  [[ "$(registry_value "${value%%:*}")" == "${value#*:}" ]] || fail "the uninstall entry lacks $value: $entry"
 done
 for name in DisplayIcon UninstallString QuietUninstallString EstimatedSize; do
-  [[ -n "$(registry_value "$name")" ]] || fail "the uninstall entry lacks $name"
+  [[ -n "$(registry_value "$name")" ]] || fail "the uninstall entry lacks $name: $entry"
 done
 query_rows "$installed/zerulin-query.exe"
 printed="$("$wine_run" "$installed/zerulin-query.exe" --version | tr -d '\r')"
