@@ -29,36 +29,36 @@ Socket Of(SOCKET socket) {
 
 SOCKET Native(Socket socket) { return static_cast<SOCKET>(socket); }
 
-}  // namespace
-
-Socket ListenOnLoopback(int* port) {
+// A socket listening on a free port of 127.0.0.1 with a queue of `backlog`; its address in
+// *address; kNoSocket when there is none.
+Socket Listen(int backlog, sockaddr_in* address) {
   if (!WinsockReady()) return kNoSocket;
   const SOCKET listener = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-  sockaddr_in address = Loopback(0);
-  int length = sizeof address;
+  *address = Loopback(0);
+  int length = sizeof *address;
   if (listener == INVALID_SOCKET ||
-      bind(listener, reinterpret_cast<sockaddr*>(&address), length) != 0 ||
-      listen(listener, SOMAXCONN) != 0 ||
-      getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+      bind(listener, reinterpret_cast<sockaddr*>(address), length) != 0 ||
+      listen(listener, backlog) != 0 ||
+      getsockname(listener, reinterpret_cast<sockaddr*>(address), &length) != 0) {
     if (listener != INVALID_SOCKET) closesocket(listener);
     return kNoSocket;
   }
-  *port = ntohs(address.sin_port);
   return Of(listener);
 }
 
+}  // namespace
+
+Socket ListenOnLoopback(int* port) {
+  sockaddr_in address;
+  const Socket listener = Listen(SOMAXCONN, &address);
+  if (listener != kNoSocket) *port = ntohs(address.sin_port);
+  return listener;
+}
+
 Socket ListenWithoutRoom(int* port, std::vector<Socket>* queued) {
-  if (!WinsockReady()) return kNoSocket;
-  const SOCKET listener = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-  sockaddr_in address = Loopback(0);
-  int length = sizeof address;
-  if (listener == INVALID_SOCKET ||
-      bind(listener, reinterpret_cast<sockaddr*>(&address), length) != 0 ||
-      listen(listener, 0) != 0 ||
-      getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
-    if (listener != INVALID_SOCKET) closesocket(listener);
-    return kNoSocket;
-  }
+  sockaddr_in address;
+  const Socket listener = Listen(0, &address);
+  if (listener == kNoSocket) return kNoSocket;
   *port = ntohs(address.sin_port);
   // A queue of length 0 still takes a connection or two; attempts past them wait.
   for (int attempt = 0; attempt < 8; ++attempt) {
@@ -69,7 +69,7 @@ Socket ListenWithoutRoom(int* port, std::vector<Socket>* queued) {
     connect(filler, reinterpret_cast<const sockaddr*>(&address), sizeof address);
     queued->push_back(Of(filler));
   }
-  return Of(listener);
+  return listener;
 }
 
 Socket AcceptConnection(Socket listener) { return Of(accept(Native(listener), nullptr, nullptr)); }
