@@ -62,18 +62,22 @@ int StatusCode(HINTERNET request) {
 }
 
 // The text a WinInet call writes into a buffer of the size it asks for: tried with 256 bytes,
-// then once more with the length it reports when that was too small. Absent when it fails.
+// then, while that is too small, with the length it reports and at least twice the size before.
+// The text may grow between two calls (the cookie store, which other requests fill as they
+// go; Wine's InternetGetCookieExA even between its own two calls), so it has a few tries.
+// Absent when it fails.
 template <typename Call>
 std::optional<std::string> TextOf(Call call) {
+  constexpr int kTries = 8;
   std::string text(256, '\0');
-  for (int attempt = 0; attempt < 2; ++attempt) {
+  for (int attempt = 0; attempt < kTries; ++attempt) {
     DWORD length = static_cast<DWORD>(text.size());
     if (call(text.data(), &length)) {
       text.resize(length);
       return text;
     }
     if (GetLastError() != ERROR_INSUFFICIENT_BUFFER) break;
-    text.assign(length + 1, '\0');
+    text.assign(std::max<size_t>(length + 1, 2 * text.size()), '\0');
   }
   return std::nullopt;
 }
