@@ -14,9 +14,12 @@ namespace zerulin::loopback {
 using Socket = std::intptr_t;
 inline constexpr Socket kNoSocket = -1;
 
-// A socket listening on a free port of 127.0.0.1, and that port in *port; kNoSocket when the
-// platform gives none.
-Socket ListenOnLoopback(int* port);
+// The longest queue of waiting connections the platform allows.
+inline constexpr int kLongestQueue = -1;
+
+// A socket listening on a free port of 127.0.0.1 with a queue of `queue` connections, and that
+// port in *port; kNoSocket when the platform gives none.
+Socket ListenOnLoopback(int* port, int queue = kLongestQueue);
 
 // A socket listening on a free port of 127.0.0.1 (in *port) that never takes a connection, its
 // queue filled by connection attempts of its own (in *queued), so that a further attempt waits
@@ -28,6 +31,10 @@ Socket AcceptConnection(Socket listener);
 
 // A connection to `port` of 127.0.0.1; kNoSocket when nobody took it.
 Socket ConnectToLoopback(int port);
+
+// A connection to `port` of 127.0.0.1 asked for without waiting to see it made; kNoSocket when
+// the platform gives no socket.
+Socket StartConnecting(int port);
 
 // Waits until `socket` can be read from (or written to, with `forWriting`) or `wake` can be
 // read from (kNoSocket: no wake); false when `wake` came first. A socket that failed counts as

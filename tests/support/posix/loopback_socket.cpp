@@ -20,43 +20,20 @@ sockaddr_in Loopback(int port) {
   return address;
 }
 
-// A socket listening on a free port of 127.0.0.1 with a queue of `backlog`; its address in
-// *address; kNoSocket when there is none.
-Socket Listen(int backlog, sockaddr_in* address) {
+}  // namespace
+
+Socket ListenOnLoopback(int* port, int queue) {
   const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  *address = Loopback(0);
-  socklen_t length = sizeof *address;
-  if (fd < 0 || bind(fd, reinterpret_cast<sockaddr*>(address), length) != 0 ||
-      listen(fd, backlog) != 0 ||
-      getsockname(fd, reinterpret_cast<sockaddr*>(address), &length) != 0) {
+  sockaddr_in address = Loopback(0);
+  socklen_t length = sizeof address;
+  if (fd < 0 || bind(fd, reinterpret_cast<sockaddr*>(&address), length) != 0 ||
+      listen(fd, queue == kLongestQueue ? SOMAXCONN : queue) != 0 ||
+      getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
     if (fd >= 0) close(fd);
     return kNoSocket;
   }
-  return fd;
-}
-
-}  // namespace
-
-Socket ListenOnLoopback(int* port) {
-  sockaddr_in address;
-  const Socket listener = Listen(SOMAXCONN, &address);
-  if (listener != kNoSocket) *port = ntohs(address.sin_port);
-  return listener;
-}
-
-Socket ListenWithoutRoom(int* port, std::vector<Socket>* queued) {
-  sockaddr_in address;
-  const Socket listener = Listen(0, &address);
-  if (listener == kNoSocket) return kNoSocket;
   *port = ntohs(address.sin_port);
-  // A queue of length 0 still takes a connection or two; attempts past them wait.
-  for (int attempt = 0; attempt < 8; ++attempt) {
-    const int filler = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-    if (filler < 0) break;
-    connect(filler, reinterpret_cast<const sockaddr*>(&address), sizeof address);
-    queued->push_back(filler);
-  }
-  return listener;
+  return fd;
 }
 
 Socket AcceptConnection(Socket listener) {
@@ -71,6 +48,14 @@ Socket ConnectToLoopback(int port) {
     if (fd >= 0) close(fd);
     return kNoSocket;
   }
+  return fd;
+}
+
+Socket StartConnecting(int port) {
+  const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+  if (fd < 0) return kNoSocket;
+  const sockaddr_in address = Loopback(port);
+  connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address);
   return fd;
 }
 

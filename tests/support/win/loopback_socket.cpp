@@ -29,47 +29,22 @@ Socket Of(SOCKET socket) {
 
 SOCKET Native(Socket socket) { return static_cast<SOCKET>(socket); }
 
-// A socket listening on a free port of 127.0.0.1 with a queue of `backlog`; its address in
-// *address; kNoSocket when there is none.
-Socket Listen(int backlog, sockaddr_in* address) {
+}  // namespace
+
+Socket ListenOnLoopback(int* port, int queue) {
   if (!WinsockReady()) return kNoSocket;
   const SOCKET listener = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-  *address = Loopback(0);
-  int length = sizeof *address;
+  sockaddr_in address = Loopback(0);
+  int length = sizeof address;
   if (listener == INVALID_SOCKET ||
-      bind(listener, reinterpret_cast<sockaddr*>(address), length) != 0 ||
-      listen(listener, backlog) != 0 ||
-      getsockname(listener, reinterpret_cast<sockaddr*>(address), &length) != 0) {
+      bind(listener, reinterpret_cast<sockaddr*>(&address), length) != 0 ||
+      listen(listener, queue == kLongestQueue ? SOMAXCONN : queue) != 0 ||
+      getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
     if (listener != INVALID_SOCKET) closesocket(listener);
     return kNoSocket;
   }
-  return Of(listener);
-}
-
-}  // namespace
-
-Socket ListenOnLoopback(int* port) {
-  sockaddr_in address;
-  const Socket listener = Listen(SOMAXCONN, &address);
-  if (listener != kNoSocket) *port = ntohs(address.sin_port);
-  return listener;
-}
-
-Socket ListenWithoutRoom(int* port, std::vector<Socket>* queued) {
-  sockaddr_in address;
-  const Socket listener = Listen(0, &address);
-  if (listener == kNoSocket) return kNoSocket;
   *port = ntohs(address.sin_port);
-  // A queue of length 0 still takes a connection or two; attempts past them wait.
-  for (int attempt = 0; attempt < 8; ++attempt) {
-    const SOCKET filler = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-    if (filler == INVALID_SOCKET) break;
-    u_long nonBlocking = 1;
-    ioctlsocket(filler, FIONBIO, &nonBlocking);
-    connect(filler, reinterpret_cast<const sockaddr*>(&address), sizeof address);
-    queued->push_back(Of(filler));
-  }
-  return listener;
+  return Of(listener);
 }
 
 Socket AcceptConnection(Socket listener) { return Of(accept(Native(listener), nullptr, nullptr)); }
@@ -83,6 +58,17 @@ Socket ConnectToLoopback(int port) {
     if (connection != INVALID_SOCKET) closesocket(connection);
     return kNoSocket;
   }
+  return Of(connection);
+}
+
+Socket StartConnecting(int port) {
+  if (!WinsockReady()) return kNoSocket;
+  const SOCKET connection = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+  if (connection == INVALID_SOCKET) return kNoSocket;
+  u_long nonBlocking = 1;
+  ioctlsocket(connection, FIONBIO, &nonBlocking);
+  const sockaddr_in address = Loopback(port);
+  connect(connection, reinterpret_cast<const sockaddr*>(&address), sizeof address);
   return Of(connection);
 }
 
